@@ -1,0 +1,28 @@
+// Where assets live on disk, and the guard that keeps resource paths inside them.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+// True for a relative path that stays inside its root: not empty, no NUL, no
+// backslash, not absolute, and no "." or ".." segment.
+[[nodiscard]] bool IsSafeRelativePath(std::string_view path);
+
+// Roots searched in order: the shipped assets, then what the build generated.
+// TANK_ASSETS_DIR and TANK_GENERATED_DIR in the environment override them.
+[[nodiscard]] const std::vector<std::filesystem::path>& AssetRoots();
+void SetAssetRoots(std::vector<std::filesystem::path> roots);  // tests
+
+// The first existing file for relPath under the roots. Refused paths are
+// reported on the error channel and yield nothing.
+[[nodiscard]] std::optional<std::filesystem::path> FindAsset(std::string_view relPath);
+[[nodiscard]] std::optional<std::string> ReadAssetText(std::string_view relPath);
+
+[[nodiscard]] std::optional<std::string> ReadFileText(const std::filesystem::path& file);
+
+}  // namespace core

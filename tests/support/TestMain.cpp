@@ -1,0 +1,1 @@
+// Shared helpers for test programs live beside this file.
