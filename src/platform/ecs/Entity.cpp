@@ -1,0 +1,203 @@
+// Entities: component changes, their notification and owner reference counting.
+#include "platform/ecs/Entity.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/ecs/Context.h"
+
+namespace ecs {
+
+Entity::~Entity() = default;
+
+void Entity::Setup(Context* context, int slot, int total, std::unique_ptr<ComponentPool>* pools) {
+    context_ = context;
+    slot_ = slot;
+    total_ = total;
+    pools_ = pools;
+    components_ = std::make_unique<IComponent*[]>(static_cast<std::size_t>(total));
+    for (int i = 0; i < total; ++i) components_[static_cast<std::size_t>(i)] = nullptr;
+}
+
+void Entity::Reactivate(int creationIndex) {
+    creationIndex_ = creationIndex;
+    enabled_ = true;
+}
+
+std::string Entity::ComponentName(int index) const {
+    return context_->ComponentName(index);
+}
+
+void Entity::CheckIndex(int index, IComponent* handedIn, const char* action) const {
+    if (index >= 0 && index < total_) return;
+    ComponentPool::GiveBack(handedIn);
+    Fail(ErrorKind::BadComponentIndex, core::Str(context_->Name(), ": cannot ", action, " component index ", index,
+                                                 " on ", ToString(), ": the context has ", total_, " kinds"));
+}
+
+void Entity::CheckEnabled(int index, IComponent* handedIn, const char* action) const {
+    if (enabled_) return;
+    if (handedIn != nullptr) ComponentPool::GiveBack(handedIn);
+    Fail(ErrorKind::EntityDestroyed, core::Str(context_->Name(), ": cannot ", action, " component ",
+                                               ComponentName(index), " on ", ToString(), ": the entity is destroyed"));
+}
+
+void Entity::AddComponent(int index, IComponent* component) {
+    CheckEnabled(index, component, "add");
+    CheckIndex(index, component, "add");
+    IComponent*& slot = components_[static_cast<std::size_t>(index)];
+    if (slot != nullptr) {
+        if (component != slot) ComponentPool::GiveBack(component);
+        Fail(ErrorKind::ComponentPresent, core::Str(context_->Name(), ": cannot add component ", ComponentName(index),
+                                                    " to ", ToString(), ": it is already there"));
+    }
+    if (component == nullptr) return;
+    Attach(index, component);
+}
+
+void Entity::Attach(int index, IComponent* component) {
+    components_[static_cast<std::size_t>(index)] = component;
+    ++componentCount_;
+    context_->ComponentAddedOrRemoved(this, index, component);
+    if (events_) events_->added.Raise(this, index, component);
+}
+
+void Entity::RemoveComponent(int index) {
+    CheckEnabled(index, nullptr, "remove");
+    CheckIndex(index, nullptr, "remove");
+    IComponent* previous = components_[static_cast<std::size_t>(index)];
+    if (previous == nullptr) {
+        Fail(ErrorKind::ComponentAbsent, core::Str(context_->Name(), ": cannot remove component ", ComponentName(index),
+                                                   " from ", ToString(), ": it is not there"));
+    }
+    Detach(index, previous);
+}
+
+void Entity::Detach(int index, IComponent* previous) {
+    components_[static_cast<std::size_t>(index)] = nullptr;
+    --componentCount_;
+    context_->ComponentAddedOrRemoved(this, index, previous);
+    if (events_) events_->removed.Raise(this, index, previous);
+    // Only now: every handler of the removal has seen the old component.
+    ComponentPool::GiveBack(previous);
+}
+
+void Entity::ReplaceComponent(int index, IComponent* component) {
+    CheckEnabled(index, component, "replace");
+    CheckIndex(index, component, "replace");
+    IComponent* previous = components_[static_cast<std::size_t>(index)];
+    if (previous == nullptr) {
+        if (component != nullptr) Attach(index, component);
+        return;
+    }
+    if (component == nullptr) {
+        Detach(index, previous);
+        return;
+    }
+    components_[static_cast<std::size_t>(index)] = component;
+    context_->ComponentReplaced(this, index, previous, component);
+    if (events_) events_->replaced.Raise(this, index, previous, component);
+    if (previous != component) ComponentPool::GiveBack(previous);
+}
+
+void Entity::SetFlag(int index, IComponent* sharedInstance, bool value) {
+    CheckEnabled(index, nullptr, "set");
+    if (HasComponent(index) == value) return;
+    if (value) {
+        AddComponent(index, sharedInstance);
+    } else {
+        RemoveComponent(index);
+    }
+}
+
+IComponent* Entity::GetComponent(int index) const {
+    if (!HasComponent(index)) {
+        Fail(ErrorKind::ComponentAbsent,
+             core::Str(context_ ? context_->Name() : std::string("?"), ": cannot get component ", ComponentName(index),
+                       " of ", ToString(), ": it is not there"));
+    }
+    return components_[static_cast<std::size_t>(index)];
+}
+
+bool Entity::HasComponents(std::span<const int> indices) const {
+    for (int index : indices) {
+        if (!HasComponent(index)) return false;
+    }
+    return true;
+}
+
+bool Entity::HasAnyComponent(std::span<const int> indices) const {
+    for (int index : indices) {
+        if (HasComponent(index)) return true;
+    }
+    return false;
+}
+
+std::vector<int> Entity::GetComponentIndices() const {
+    std::vector<int> out;
+    out.reserve(static_cast<std::size_t>(componentCount_));
+    for (int i = 0; i < total_; ++i) {
+        if (components_[static_cast<std::size_t>(i)] != nullptr) out.push_back(i);
+    }
+    return out;
+}
+
+ComponentPool& Entity::PoolFor(int index) {
+    CheckIndex(index, nullptr, "pool");
+    return *pools_[index];
+}
+
+void Entity::Destroy() {
+    if (context_ == nullptr) {
+        Fail(ErrorKind::EntityDestroyed, "cannot destroy an entity that belongs to no context");
+    }
+    context_->DestroyEntity(this);
+}
+
+void Entity::RemoveAllComponentsOnDestroy() {
+    for (int i = 0; i < total_; ++i) {
+        IComponent* previous = components_[static_cast<std::size_t>(i)];
+        if (previous != nullptr) Detach(i, previous);
+    }
+}
+
+void Entity::Retain(const void* owner) {
+    if (IsRetainedBy(owner)) {
+        Fail(ErrorKind::AlreadyRetained,
+             core::Str(context_->Name(), ": ", ToString(), " is already retained by this owner"));
+    }
+    owners_.push_back(owner);
+}
+
+void Entity::Release(const void* owner) {
+    auto it = std::find(owners_.begin(), owners_.end(), owner);
+    if (it == owners_.end()) {
+        Fail(ErrorKind::NotRetained,
+             core::Str(context_->Name(), ": ", ToString(), " cannot be released by an owner that does not retain it"));
+    }
+    owners_.erase(it);
+    if (owners_.empty() && !enabled_) context_->EntityReleased(this);
+}
+
+bool Entity::IsRetainedBy(const void* owner) const {
+    return std::find(owners_.begin(), owners_.end(), owner) != owners_.end();
+}
+
+Entity::OwnEvents& Entity::Events() {
+    if (!events_) events_ = std::make_unique<OwnEvents>();
+    return *events_;
+}
+
+std::string Entity::ToString() const {
+    std::string out = "Entity_" + std::to_string(creationIndex_) + "(";
+    bool first = true;
+    for (int i = 0; i < total_; ++i) {
+        if (components_[static_cast<std::size_t>(i)] == nullptr) continue;
+        if (!first) out += ", ";
+        first = false;
+        out += ComponentName(i);
+    }
+    return out + ")";
+}
+
+}  // namespace ecs

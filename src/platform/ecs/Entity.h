@@ -1,0 +1,150 @@
+// Entities: components at fixed indices, per-entity change events and owner reference counting.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/ecs/Component.h"
+#include "platform/ecs/Event.h"
+
+namespace ecs {
+
+class Context;
+
+// An entity of one context. Entities are made and reused by their context and never freed while
+// it lives, so a plain pointer handed to a handler or system stays valid for that call; keep an
+// EntityHandle for anything longer.
+class Entity {
+public:
+    using ComponentEvent = Event<Entity*, int, IComponent*>;              ///< entity, index, component
+    using ReplacedEvent = Event<Entity*, int, IComponent*, IComponent*>;  ///< entity, index, previous, new
+
+    Entity() = default;
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
+    virtual ~Entity();
+
+    // Unique within the context for its whole life; never given twice.
+    [[nodiscard]] int CreationIndex() const { return creationIndex_; }
+    // The entity's slot in its context; a reused entity keeps it.
+    [[nodiscard]] int Slot() const { return slot_; }
+    [[nodiscard]] bool IsEnabled() const { return enabled_; }
+    [[nodiscard]] Context& GetContext() const { return *context_; }
+    [[nodiscard]] int TotalComponents() const { return total_; }
+
+    // Adding a present component, or any change of a destroyed entity, is an error; a pooled
+    // component handed to a failing call goes back to its pool.
+    void AddComponent(int index, IComponent* component);
+    void RemoveComponent(int index);
+    // Adds when absent; always notifies, also when the value is equal. Null removes.
+    void ReplaceComponent(int index, IComponent* component);
+    // Flags are the presence of one shared instance: setting the current state does nothing.
+    void SetFlag(int index, IComponent* sharedInstance, bool value);
+
+    // An error when absent.
+    [[nodiscard]] IComponent* GetComponent(int index) const;
+    template <typename T>
+    [[nodiscard]] const T& Get(int index) const {
+        return *static_cast<const T*>(GetComponent(index));
+    }
+    // An in-place write that notifies nobody.
+    template <typename T>
+    [[nodiscard]] T& GetMutable(int index) {
+        return *static_cast<T*>(GetComponent(index));
+    }
+
+    [[nodiscard]] bool HasComponent(int index) const {
+        return index >= 0 && index < total_ && components_[static_cast<std::size_t>(index)] != nullptr;
+    }
+    [[nodiscard]] bool HasComponents(std::span<const int> indices) const;
+    [[nodiscard]] bool HasAnyComponent(std::span<const int> indices) const;
+    [[nodiscard]] int ComponentCount() const { return componentCount_; }
+    [[nodiscard]] std::vector<int> GetComponentIndices() const;
+
+    // A component object for index, from that index's pool (a new T when the pool is empty).
+    template <typename T>
+    [[nodiscard]] T* CreateComponent(int index) {
+        return PoolFor(index).template Take<T>();
+    }
+    [[nodiscard]] ComponentPool& GetComponentPool(int index) { return PoolFor(index); }
+
+    // Ends the entity: it leaves the context, is disabled, loses its components in ascending
+    // index (each raising its removal) and is released by the context.
+    void Destroy();
+
+    // Owners (context, collectors, systems) keep a destroyed entity from reuse.
+    void Retain(const void* owner);
+    void Release(const void* owner);
+    [[nodiscard]] int RetainCount() const { return static_cast<int>(owners_.size()); }
+    [[nodiscard]] bool IsRetainedBy(const void* owner) const;
+
+    // The entity's own change events, raised after the groups have been updated. Cleared when the
+    // entity is destroyed.
+    ComponentEvent& OnComponentAdded() { return Events().added; }
+    ComponentEvent& OnComponentRemoved() { return Events().removed; }
+    ReplacedEvent& OnComponentReplaced() { return Events().replaced; }
+
+    // "Entity_7(Position, Tank)".
+    [[nodiscard]] std::string ToString() const;
+    [[nodiscard]] std::string ComponentName(int index) const;
+
+private:
+    friend class Context;
+
+    struct OwnEvents {
+        ComponentEvent added;
+        ComponentEvent removed;
+        ReplacedEvent replaced;
+    };
+
+    void Setup(Context* context, int slot, int total, std::unique_ptr<ComponentPool>* pools);
+    void Reactivate(int creationIndex);
+    void RemoveAllComponentsOnDestroy();
+    void Detach(int index, IComponent* previous);
+    void Attach(int index, IComponent* component);
+    void CheckIndex(int index, IComponent* handedIn, const char* action) const;
+    void CheckEnabled(int index, IComponent* handedIn, const char* action) const;
+    ComponentPool& PoolFor(int index);
+    OwnEvents& Events();
+
+    Context* context_ = nullptr;
+    std::unique_ptr<ComponentPool>* pools_ = nullptr;  ///< the context's pools, one per index
+    std::unique_ptr<IComponent*[]> components_;
+    int total_ = 0;
+    int componentCount_ = 0;
+    int slot_ = -1;
+    int creationIndex_ = -1;
+    bool enabled_ = false;
+    std::vector<const void*> owners_;    ///< in retain order; kept small, so a scan beats a set
+    std::unique_ptr<OwnEvents> events_;  ///< made on first subscription
+};
+
+// An (entity, creation index) reference: reads as empty once the entity is destroyed or reused.
+// It never retains.
+template <typename E = Entity>
+class EntityHandle {
+public:
+    EntityHandle() = default;
+    EntityHandle(E* entity)  // NOLINT: implicit, so accessors can take entities directly
+        : entity_(entity), creationIndex_(entity != nullptr ? entity->CreationIndex() : -1) {}
+
+    [[nodiscard]] E* Get() const {
+        return entity_ != nullptr && entity_->IsEnabled() && entity_->CreationIndex() == creationIndex_ ? entity_
+                                                                                                        : nullptr;
+    }
+    explicit operator bool() const { return Get() != nullptr; }
+    [[nodiscard]] int CreationIndex() const { return creationIndex_; }
+    void Reset() { *this = EntityHandle(); }
+
+    friend bool operator==(const EntityHandle& a, const EntityHandle& b) {
+        return a.entity_ == b.entity_ && a.creationIndex_ == b.creationIndex_;
+    }
+
+private:
+    E* entity_ = nullptr;
+    int creationIndex_ = -1;
+};
+
+}  // namespace ecs

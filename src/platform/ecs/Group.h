@@ -1,0 +1,136 @@
+// Groups: the entities of a context that match a matcher, in insertion order, with change events.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ecs/Entity.h"
+#include "platform/ecs/Event.h"
+#include "platform/ecs/Matcher.h"
+
+namespace ecs {
+
+class Context;
+
+namespace detail {
+
+// A set of entities that keeps insertion order with O(1) insert, erase and lookup: erased places
+// become holes, squeezed out once they outnumber the members.
+class OrderedEntitySet {
+public:
+    [[nodiscard]] bool Contains(const Entity* e) const {
+        const auto slot = static_cast<std::size_t>(e->Slot());
+        return slot < position_.size() && position_[slot] >= 0;
+    }
+    bool Insert(Entity* e);
+    bool Erase(Entity* e);
+    [[nodiscard]] int Count() const { return count_; }
+    void CopyTo(std::vector<Entity*>& out) const;
+    [[nodiscard]] Entity* First() const;
+
+private:
+    void Compact();
+
+    std::vector<Entity*> items_;     ///< members and holes (null), in insertion order
+    std::vector<int32_t> position_;  ///< by entity slot: place in items_, -1 when absent
+    int count_ = 0;
+};
+
+}  // namespace detail
+
+// A fixed list of entities taken at one moment: changes of the group after that do not touch it.
+template <typename E = Entity>
+class Snapshot {
+public:
+    class Iterator {
+    public:
+        using value_type = E*;
+        using difference_type = std::ptrdiff_t;
+        Iterator() = default;
+        explicit Iterator(Entity* const* at) : at_(at) {}
+        E* operator*() const { return static_cast<E*>(*at_); }
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator old = *this;
+            ++at_;
+            return old;
+        }
+        bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+    private:
+        Entity* const* at_ = nullptr;
+    };
+
+    Snapshot() = default;
+    explicit Snapshot(std::shared_ptr<const std::vector<Entity*>> list) : list_(std::move(list)) {}
+
+    [[nodiscard]] Iterator begin() const { return Iterator(list_ ? list_->data() : nullptr); }
+    [[nodiscard]] Iterator end() const { return Iterator(list_ ? list_->data() + list_->size() : nullptr); }
+    [[nodiscard]] std::size_t size() const { return list_ ? list_->size() : 0; }
+    [[nodiscard]] bool empty() const { return size() == 0; }
+    [[nodiscard]] E* operator[](std::size_t i) const { return static_cast<E*>((*list_)[i]); }
+
+private:
+    std::shared_ptr<const std::vector<Entity*>> list_;
+};
+
+class Group {
+public:
+    using EntityEvent = Event<Group&, Entity*, int, IComponent*>;               ///< group, entity, index, component
+    using UpdateEvent = Event<Group&, Entity*, int, IComponent*, IComponent*>;  ///< ..., previous, new
+
+    Group(Context& context, Matcher matcher);
+    Group(const Group&) = delete;
+    Group& operator=(const Group&) = delete;
+
+    [[nodiscard]] const Matcher& GetMatcher() const { return matcher_; }
+    [[nodiscard]] Context& GetContext() const { return *context_; }
+    [[nodiscard]] int Count() const { return members_.Count(); }
+    [[nodiscard]] bool ContainsEntity(const Entity* entity) const { return members_.Contains(entity); }
+
+    // The members in insertion order. Unchanged groups hand out the same list without copying;
+    // a list nobody holds any more is refilled in place.
+    template <typename E = Entity>
+    [[nodiscard]] Snapshot<E> GetEntities() {
+        return Snapshot<E>(Refresh());
+    }
+    // Null for no member, the member for one, an error for two or more.
+    template <typename E = Entity>
+    [[nodiscard]] E* GetSingleEntity() const {
+        return static_cast<E*>(SingleEntity());
+    }
+
+    // Handlers run synchronously inside the change, in subscription order.
+    EntityEvent& OnEntityAdded() { return added_; }
+    EntityEvent& OnEntityRemoved() { return removed_; }
+    UpdateEvent& OnEntityUpdated() { return updated_; }
+
+    [[nodiscard]] std::string ToString() const { return "Group(" + matcher_.ToString() + ")"; }
+
+private:
+    friend class Context;
+    enum class Change : uint8_t { None, Added, Removed };
+
+    void HandleSilently(Entity* entity);
+    Change Handle(Entity* entity);
+    void RaiseChange(Change change, Entity* entity, int index, IComponent* component);
+    void Update(Entity* entity, int index, IComponent* previous, IComponent* replacement);
+    [[nodiscard]] Entity* SingleEntity() const;
+    std::shared_ptr<const std::vector<Entity*>> Refresh();
+
+    Context* context_;
+    Matcher matcher_;
+    detail::OrderedEntitySet members_;
+    std::shared_ptr<std::vector<Entity*>> snapshot_;
+    bool snapshotDirty_ = true;
+    EntityEvent added_;
+    EntityEvent removed_;
+    UpdateEvent updated_;
+};
+
+}  // namespace ecs
