@@ -1,1 +1,0 @@
-// Shared helpers for test programs live beside this file.
