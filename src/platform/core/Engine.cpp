@@ -925,7 +925,28 @@ std::shared_ptr<AsyncOperation> Engine::UnloadSceneAsync(Scene* scene) {
     return op;
 }
 
+void Engine::ScheduleOperation(std::shared_ptr<AsyncOperation> op, int frames, std::function<void()> complete) {
+    scheduledOps_.push_back({std::move(op), frames < 1 ? 1 : frames, std::move(complete)});
+}
+
 void Engine::AdvanceAsync() {
+    if (!scheduledOps_.empty()) {
+        // Completions may schedule more; those wait for later frames.
+        auto ops = std::move(scheduledOps_);
+        scheduledOps_.clear();
+        for (auto& s : ops) {
+            if (--s.framesLeft > 0) {
+                scheduledOps_.push_back(std::move(s));
+                continue;
+            }
+            try {
+                if (s.complete) s.complete();
+            } catch (const std::exception& e) {
+                ErrorChannel::Report(Str("exception completing a load: ", e.what()));
+            }
+            s.op->Finish();
+        }
+    }
     for (auto& load : sceneLoads_) {
         auto* op = static_cast<SceneOperation*>(load->op.get());
         if (load->framesLeft > 0) {

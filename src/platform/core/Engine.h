@@ -101,6 +101,8 @@ public:
     void SetSceneLoadFrames(int frames) { sceneLoadFrames_ = frames < 1 ? 1 : frames; }
     void SetResourceLoadFrames(int frames) { resourceLoadFrames_ = frames < 1 ? 1 : frames; }
     [[nodiscard]] int resourceLoadFrames() const { return resourceLoadFrames_; }
+    // Finishes `op` after `frames` frames, in the routine phase, calling `complete` first.
+    void ScheduleOperation(std::shared_ptr<AsyncOperation> op, int frames, std::function<void()> complete);
     // A new empty scene (tests and tools); becomes active when none is.
     Scene* CreateScene(std::string name, int buildIndex = -2);
 
@@ -265,6 +267,12 @@ private:
     HandlerId nextHandlerId_ = 1;
 
     std::vector<std::unique_ptr<SceneLoad>> sceneLoads_;
+    struct ScheduledOp {
+        std::shared_ptr<AsyncOperation> op;
+        int framesLeft;
+        std::function<void()> complete;
+    };
+    std::vector<ScheduledOp> scheduledOps_;
     int pendingSyncLoad_ = -1;
 
     int64_t frameCount_ = 0;
