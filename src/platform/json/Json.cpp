@@ -166,7 +166,9 @@ long long Reader::Long(long long fallback) const {
 float Reader::Float(float fallback) const {
     if (!node_) return fallback;
     auto v = RealOf(*node_);
-    if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return fallback;
+    // Values that round to the largest float still are floats.
+    const double limit = static_cast<double>(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
+    if (!v || std::fabs(*v) >= limit) return fallback;
     return static_cast<float>(*v);
 }
 
