@@ -29,7 +29,9 @@ void CivilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
     y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
 }
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 // Splits a fractional Unix time into whole seconds and milliseconds, both rounded down.
 void SplitSeconds(double unixSeconds, std::int64_t& whole, int& millis) {
@@ -83,7 +85,9 @@ void FrameTime::Set(double seconds) {
     frames_ = 0;
 }
 
-std::int64_t WallClock::UnixSeconds() const { return static_cast<std::int64_t>(std::floor(UnixTime())); }
+std::int64_t WallClock::UnixSeconds() const {
+    return static_cast<std::int64_t>(std::floor(UnixTime()));
+}
 
 SteadyRealtimeClock::SteadyRealtimeClock() : start_(std::chrono::steady_clock::now()) {}
 
@@ -114,7 +118,9 @@ double SystemWallClock::UnixTime() const {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-LocalDateTime SystemWallClock::Local() const { return SystemLocalTime(UnixTime()); }
+LocalDateTime SystemWallClock::Local() const {
+    return SystemLocalTime(UnixTime());
+}
 
 LocalDateTime ManualWallClock::Local() const {
     if (utcOffset_) return CalendarFromUnix(UnixTime(), *utcOffset_);

@@ -1,8 +1,8 @@
 // Injectable clocks: monotonic real time and the wall clock, each with a real and a manual form.
 #pragma once
 
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 
 namespace core {

@@ -10,7 +10,9 @@ constexpr std::uint64_t kCosmeticStream = 0xC05ULL;
 
 }  // namespace
 
-Random::Random(std::uint64_t seed, std::uint64_t stream) : increment_((stream << 1u) | 1u) { Seed(seed); }
+Random::Random(std::uint64_t seed, std::uint64_t stream) : increment_((stream << 1u) | 1u) {
+    Seed(seed);
+}
 
 void Random::Seed(std::uint64_t seed) {
     seed_ = seed;

@@ -1,11 +1,11 @@
 // Calendar readings of Unix times and the manual clocks the headless host drives.
-#include "platform/core/Clock.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <string>
+
+#include "platform/core/Clock.h"
 
 namespace {
 
@@ -23,16 +23,15 @@ TEST_P(CalendarTest, ReadsTheCivilDate) {
 }
 
 // {year, month, day, hour, minute, second, millisecond, dayOfWeek}
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CalendarTest,
-    ::testing::Values(CalendarCase{0.0, 0, {1970, 1, 1, 0, 0, 0, 0, 4}},
-                      CalendarCase{-0.5, 0, {1969, 12, 31, 23, 59, 59, 500, 3}},
-                      CalendarCase{951782400.0, 0, {2000, 2, 29, 0, 0, 0, 0, 2}},
-                      CalendarCase{1798761599.25, 0, {2026, 12, 31, 23, 59, 59, 250, 4}},
-                      // Month and year end crossed by the zone offset, both ways.
-                      CalendarCase{1798761599.0, 8 * 3600, {2027, 1, 1, 7, 59, 59, 0, 5}},
-                      CalendarCase{1798761600.0, -5 * 3600, {2026, 12, 31, 19, 0, 0, 0, 4}},
-                      CalendarCase{4107542400.0, 0, {2100, 3, 1, 0, 0, 0, 0, 1}}));
+INSTANTIATE_TEST_SUITE_P(Cases, CalendarTest,
+                         ::testing::Values(CalendarCase{0.0, 0, {1970, 1, 1, 0, 0, 0, 0, 4}},
+                                           CalendarCase{-0.5, 0, {1969, 12, 31, 23, 59, 59, 500, 3}},
+                                           CalendarCase{951782400.0, 0, {2000, 2, 29, 0, 0, 0, 0, 2}},
+                                           CalendarCase{1798761599.25, 0, {2026, 12, 31, 23, 59, 59, 250, 4}},
+                                           // Month and year end crossed by the zone offset, both ways.
+                                           CalendarCase{1798761599.0, 8 * 3600, {2027, 1, 1, 7, 59, 59, 0, 5}},
+                                           CalendarCase{1798761600.0, -5 * 3600, {2026, 12, 31, 19, 0, 0, 0, 4}},
+                                           CalendarCase{4107542400.0, 0, {2100, 3, 1, 0, 0, 0, 0, 1}}));
 
 TEST(ClockTest, SecondsAsIfUtcUndoesTheCalendar) {
     for (double t : {0.0, 951782400.0, 1798761599.0, -86401.0, 4107542399.0}) {

@@ -1,11 +1,11 @@
 // Seeded streams must repeat exactly and keep to their documented bounds.
-#include "platform/core/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <set>
+
+#include "platform/core/Random.h"
 
 namespace {
 
