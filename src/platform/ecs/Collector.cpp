@@ -49,9 +49,7 @@ void Collector::ClearCollectedEntities() {
 }
 
 void Collector::Gather(Entity* entity) {
-    if (entity->IsRetainedBy(this)) return;
-    entity->Retain(this);
-    collected_.push_back(entity);
+    if (entity->TryRetain(this)) collected_.push_back(entity);
 }
 
 }  // namespace ecs

@@ -172,19 +172,34 @@ void Context::ComponentAddedOrRemoved(Entity* entity, int index, IComponent* com
     const std::size_t n = groupsForIndex_[static_cast<std::size_t>(index)].size();
     if (n == 0) return;
     // First settle every group's membership, then raise: a handler sees all groups up to date.
+    // Handlers may add groups for this index (appended, not raised now) or nest further changes.
+    constexpr std::size_t kLocal = 32;
+    Group::Change local[kLocal];
     const std::size_t base = changeStack_.size();
-    changeStack_.resize(base + n);
-    for (std::size_t i = 0; i < n; ++i) {
-        changeStack_[base + i] =
-            static_cast<uint8_t>(groupsForIndex_[static_cast<std::size_t>(index)][i]->Handle(entity));
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto change = static_cast<Group::Change>(changeStack_[base + i]);
-        if (change != Group::Change::None) {
-            groupsForIndex_[static_cast<std::size_t>(index)][i]->RaiseChange(change, entity, index, component);
+    const bool spill = n > kLocal;
+    if (spill) changeStack_.resize(base + n);
+    std::size_t changed = 0;
+    {
+        Group* const* groups = groupsForIndex_[static_cast<std::size_t>(index)].data();
+        for (std::size_t i = 0; i < n; ++i) {
+            const Group::Change change = groups[i]->Handle(entity);
+            if (spill) {
+                changeStack_[base + i] = static_cast<uint8_t>(change);
+            } else {
+                local[i] = change;
+            }
+            if (change != Group::Change::None) ++changed;
         }
     }
-    changeStack_.resize(base);
+    if (changed > 0) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto change = spill ? static_cast<Group::Change>(changeStack_[base + i]) : local[i];
+            if (change != Group::Change::None) {
+                groupsForIndex_[static_cast<std::size_t>(index)][i]->RaiseChange(change, entity, index, component);
+            }
+        }
+    }
+    if (spill) changeStack_.resize(base);
 }
 
 void Context::ComponentReplaced(Entity* entity, int index, IComponent* previous, IComponent* replacement) {

@@ -28,18 +28,22 @@ std::string Entity::ComponentName(int index) const {
     return context_->ComponentName(index);
 }
 
-void Entity::CheckIndex(int index, IComponent* handedIn, const char* action) const {
-    if (index >= 0 && index < total_) return;
+void Entity::FailIndex(int index, IComponent* handedIn, const char* action) const {
     ComponentPool::GiveBack(handedIn);
     Fail(ErrorKind::BadComponentIndex, core::Str(context_->Name(), ": cannot ", action, " component index ", index,
                                                  " on ", ToString(), ": the context has ", total_, " kinds"));
 }
 
-void Entity::CheckEnabled(int index, IComponent* handedIn, const char* action) const {
-    if (enabled_) return;
-    if (handedIn != nullptr) ComponentPool::GiveBack(handedIn);
+void Entity::FailDestroyed(int index, IComponent* handedIn, const char* action) const {
+    ComponentPool::GiveBack(handedIn);
     Fail(ErrorKind::EntityDestroyed, core::Str(context_->Name(), ": cannot ", action, " component ",
                                                ComponentName(index), " on ", ToString(), ": the entity is destroyed"));
+}
+
+void Entity::FailAbsent(int index) const {
+    Fail(ErrorKind::ComponentAbsent,
+         core::Str(context_ ? context_->Name() : std::string("?"), ": cannot get component ", ComponentName(index),
+                   " of ", ToString(), ": it is not there"));
 }
 
 void Entity::AddComponent(int index, IComponent* component) {
@@ -110,15 +114,6 @@ void Entity::SetFlag(int index, IComponent* sharedInstance, bool value) {
     }
 }
 
-IComponent* Entity::GetComponent(int index) const {
-    if (!HasComponent(index)) {
-        Fail(ErrorKind::ComponentAbsent,
-             core::Str(context_ ? context_->Name() : std::string("?"), ": cannot get component ", ComponentName(index),
-                       " of ", ToString(), ": it is not there"));
-    }
-    return components_[static_cast<std::size_t>(index)];
-}
-
 bool Entity::HasComponents(std::span<const int> indices) const {
     for (int index : indices) {
         if (!HasComponent(index)) return false;
@@ -140,11 +135,6 @@ std::vector<int> Entity::GetComponentIndices() const {
         if (components_[static_cast<std::size_t>(i)] != nullptr) out.push_back(i);
     }
     return out;
-}
-
-ComponentPool& Entity::PoolFor(int index) {
-    CheckIndex(index, nullptr, "pool");
-    return *pools_[index];
 }
 
 void Entity::Destroy() {
@@ -177,10 +167,6 @@ void Entity::Release(const void* owner) {
     }
     owners_.erase(it);
     if (owners_.empty() && !enabled_) context_->EntityReleased(this);
-}
-
-bool Entity::IsRetainedBy(const void* owner) const {
-    return std::find(owners_.begin(), owners_.end(), owner) != owners_.end();
 }
 
 Entity::OwnEvents& Entity::Events() {

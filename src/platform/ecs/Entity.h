@@ -44,7 +44,10 @@ public:
     void SetFlag(int index, IComponent* sharedInstance, bool value);
 
     // An error when absent.
-    [[nodiscard]] IComponent* GetComponent(int index) const;
+    [[nodiscard]] IComponent* GetComponent(int index) const {
+        if (!HasComponent(index)) FailAbsent(index);
+        return components_[static_cast<std::size_t>(index)];
+    }
     template <typename T>
     [[nodiscard]] const T& Get(int index) const {
         return *static_cast<const T*>(GetComponent(index));
@@ -76,9 +79,20 @@ public:
 
     // Owners (context, collectors, systems) keep a destroyed entity from reuse.
     void Retain(const void* owner);
+    // Retains unless the owner already does; true when it retained now.
+    bool TryRetain(const void* owner) {
+        if (IsRetainedBy(owner)) return false;
+        owners_.push_back(owner);
+        return true;
+    }
     void Release(const void* owner);
     [[nodiscard]] int RetainCount() const { return static_cast<int>(owners_.size()); }
-    [[nodiscard]] bool IsRetainedBy(const void* owner) const;
+    [[nodiscard]] bool IsRetainedBy(const void* owner) const {
+        for (const void* o : owners_) {
+            if (o == owner) return true;
+        }
+        return false;
+    }
 
     // The entity's own change events, raised after the groups have been updated. Cleared when the
     // entity is destroyed.
@@ -104,9 +118,21 @@ private:
     void RemoveAllComponentsOnDestroy();
     void Detach(int index, IComponent* previous);
     void Attach(int index, IComponent* component);
-    void CheckIndex(int index, IComponent* handedIn, const char* action) const;
-    void CheckEnabled(int index, IComponent* handedIn, const char* action) const;
-    ComponentPool& PoolFor(int index);
+    void CheckIndex(int index, IComponent* handedIn, const char* action) const {
+        if (index < 0 || index >= total_) [[unlikely]]
+            FailIndex(index, handedIn, action);
+    }
+    void CheckEnabled(int index, IComponent* handedIn, const char* action) const {
+        if (!enabled_) [[unlikely]]
+            FailDestroyed(index, handedIn, action);
+    }
+    [[noreturn]] void FailIndex(int index, IComponent* handedIn, const char* action) const;
+    [[noreturn]] void FailDestroyed(int index, IComponent* handedIn, const char* action) const;
+    [[noreturn]] void FailAbsent(int index) const;
+    ComponentPool& PoolFor(int index) {
+        CheckIndex(index, nullptr, "pool");
+        return *pools_[index];
+    }
     OwnEvents& Events();
 
     Context* context_ = nullptr;

@@ -1,56 +1,36 @@
 // Groups: membership bookkeeping, snapshots and the order of change events.
 #include "platform/ecs/Group.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/ecs/Context.h"
 
 namespace ecs {
 namespace detail {
 
-bool OrderedEntitySet::Insert(Entity* e) {
-    const auto slot = static_cast<std::size_t>(e->Slot());
-    if (slot >= position_.size()) position_.resize(std::max(slot + 1, position_.size() * 2), -1);
-    if (position_[slot] >= 0) return false;
-    position_[slot] = static_cast<int32_t>(items_.size());
-    items_.push_back(e);
-    ++count_;
-    return true;
-}
-
-bool OrderedEntitySet::Erase(Entity* e) {
-    if (!Contains(e)) return false;
-    const auto slot = static_cast<std::size_t>(e->Slot());
-    items_[static_cast<std::size_t>(position_[slot])] = nullptr;
-    position_[slot] = -1;
-    --count_;
-    while (!items_.empty() && items_.back() == nullptr) items_.pop_back();
-    if (items_.size() > 16 && items_.size() > 2 * static_cast<std::size_t>(count_)) Compact();
-    return true;
+void OrderedEntitySet::Grow(std::size_t slot) {
+    position_.resize(std::max(slot + 1, position_.size() * 2), -1);
 }
 
 void OrderedEntitySet::Compact() {
     std::size_t to = 0;
-    for (Entity* e : items_) {
+    for (std::size_t i = head_; i < items_.size(); ++i) {
+        Entity* e = items_[i];
         if (e == nullptr) continue;
         position_[static_cast<std::size_t>(e->Slot())] = static_cast<int32_t>(to);
         items_[to++] = e;
     }
     items_.resize(to);
+    head_ = 0;
 }
 
 void OrderedEntitySet::CopyTo(std::vector<Entity*>& out) const {
     out.clear();
     out.reserve(static_cast<std::size_t>(count_));
-    for (Entity* e : items_) {
-        if (e != nullptr) out.push_back(e);
+    for (std::size_t i = head_; i < items_.size(); ++i) {
+        if (items_[i] != nullptr) out.push_back(items_[i]);
     }
-}
-
-Entity* OrderedEntitySet::First() const {
-    for (Entity* e : items_) {
-        if (e != nullptr) return e;
-    }
-    return nullptr;
 }
 
 }  // namespace detail
@@ -64,25 +44,6 @@ void Group::HandleSilently(Entity* entity) {
         if (members_.Insert(entity)) snapshotDirty_ = true;
     } else if (members_.Erase(entity)) {
         snapshotDirty_ = true;
-    }
-}
-
-Group::Change Group::Handle(Entity* entity) {
-    if (matcher_.Matches(*entity)) {
-        if (!members_.Insert(entity)) return Change::None;
-        snapshotDirty_ = true;
-        return Change::Added;
-    }
-    if (!members_.Erase(entity)) return Change::None;
-    snapshotDirty_ = true;
-    return Change::Removed;
-}
-
-void Group::RaiseChange(Change change, Entity* entity, int index, IComponent* component) {
-    if (change == Change::Added) {
-        added_.Raise(*this, entity, index, component);
-    } else if (change == Change::Removed) {
-        removed_.Raise(*this, entity, index, component);
     }
 }
 

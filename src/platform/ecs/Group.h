@@ -24,17 +24,42 @@ public:
         const auto slot = static_cast<std::size_t>(e->Slot());
         return slot < position_.size() && position_[slot] >= 0;
     }
-    bool Insert(Entity* e);
-    bool Erase(Entity* e);
+    bool Insert(Entity* e) {
+        const auto slot = static_cast<std::size_t>(e->Slot());
+        if (slot >= position_.size()) Grow(slot);
+        if (position_[slot] >= 0) return false;
+        position_[slot] = static_cast<int32_t>(items_.size());
+        items_.push_back(e);
+        ++count_;
+        return true;
+    }
+    bool Erase(Entity* e) {
+        if (!Contains(e)) return false;
+        const auto slot = static_cast<std::size_t>(e->Slot());
+        items_[static_cast<std::size_t>(position_[slot])] = nullptr;
+        position_[slot] = -1;
+        if (--count_ == 0) {
+            items_.clear();
+            head_ = 0;
+            return true;
+        }
+        while (items_.back() == nullptr) items_.pop_back();
+        while (items_[head_] == nullptr) ++head_;
+        const std::size_t holes = items_.size() - head_ - static_cast<std::size_t>(count_);
+        if (holes > 16 && holes > static_cast<std::size_t>(count_)) Compact();
+        return true;
+    }
     [[nodiscard]] int Count() const { return count_; }
     void CopyTo(std::vector<Entity*>& out) const;
-    [[nodiscard]] Entity* First() const;
+    [[nodiscard]] Entity* First() const { return count_ > 0 ? items_[head_] : nullptr; }
 
 private:
+    void Grow(std::size_t slot);
     void Compact();
 
     std::vector<Entity*> items_;     ///< members and holes (null), in insertion order
     std::vector<int32_t> position_;  ///< by entity slot: place in items_, -1 when absent
+    std::size_t head_ = 0;           ///< items_ before it are all holes
     int count_ = 0;
 };
 
@@ -117,8 +142,23 @@ private:
     enum class Change : uint8_t { None, Added, Removed };
 
     void HandleSilently(Entity* entity);
-    Change Handle(Entity* entity);
-    void RaiseChange(Change change, Entity* entity, int index, IComponent* component);
+    Change Handle(Entity* entity) {
+        if (matcher_.Matches(*entity)) {
+            if (!members_.Insert(entity)) return Change::None;
+            snapshotDirty_ = true;
+            return Change::Added;
+        }
+        if (!members_.Erase(entity)) return Change::None;
+        snapshotDirty_ = true;
+        return Change::Removed;
+    }
+    void RaiseChange(Change change, Entity* entity, int index, IComponent* component) {
+        if (change == Change::Added) {
+            added_.Raise(*this, entity, index, component);
+        } else if (change == Change::Removed) {
+            removed_.Raise(*this, entity, index, component);
+        }
+    }
     void Update(Entity* entity, int index, IComponent* previous, IComponent* replacement);
     [[nodiscard]] Entity* SingleEntity() const;
     std::shared_ptr<const std::vector<Entity*>> Refresh();

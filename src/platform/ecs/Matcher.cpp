@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/ecs/Entity.h"
-
 namespace ecs {
 namespace {
 
@@ -117,26 +115,6 @@ Matcher Matcher::NoneOf(std::initializer_list<Matcher> matchers) const {
     if (m.names_ == nullptr) m.names_ = FirstNames(matchers);
     m.Update();
     return m;
-}
-
-bool Matcher::Matches(const Entity& entity) const {
-    for (int index : allOf_) {
-        if (!entity.HasComponent(index)) return false;
-    }
-    if (!anyOf_.empty()) {
-        bool any = false;
-        for (int index : anyOf_) {
-            if (entity.HasComponent(index)) {
-                any = true;
-                break;
-            }
-        }
-        if (!any) return false;
-    }
-    for (int index : noneOf_) {
-        if (entity.HasComponent(index)) return false;
-    }
-    return true;
 }
 
 std::string Matcher::ToString() const {

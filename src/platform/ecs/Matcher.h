@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace ecs {
+#include "platform/ecs/Entity.h"
 
-class Entity;
+namespace ecs {
 
 class Matcher {
 public:
@@ -36,7 +36,16 @@ public:
     }
     [[nodiscard]] const std::vector<std::string>* ComponentNames() const { return names_; }
 
-    [[nodiscard]] bool Matches(const Entity& entity) const;
+    [[nodiscard]] bool Matches(const Entity& entity) const {
+        for (int index : allOf_) {
+            if (!entity.HasComponent(index)) return false;
+        }
+        if (!anyOf_.empty() && !entity.HasAnyComponent(anyOf_)) return false;
+        for (int index : noneOf_) {
+            if (entity.HasComponent(index)) return false;
+        }
+        return true;
+    }
 
     [[nodiscard]] const std::vector<int>& AllOfIndices() const { return allOf_; }
     [[nodiscard]] const std::vector<int>& AnyOfIndices() const { return anyOf_; }
