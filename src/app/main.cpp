@@ -1,2 +1,72 @@
-// Entry of the program: command line, then the window or headless host.
-int main() { return 0; }
+// Entry of the program: command line, then the window or the headless host.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/Host.h"
+#include "platform/core/CommandLine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Resources.h"
+
+namespace {
+
+// Every module registers its template types and loaders before anything loads.
+void RegisterModules() { core::RegisterCoreTypes(); }
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    core::FlagRegistry& flags = core::CommandLineFlags();
+    core::CoreFlags coreFlags;
+    core::RegisterCoreFlags(flags, coreFlags);
+    std::optional<std::string> unfocusedText;
+    flags.AddString("--unfocused", "FROM-TO[,FROM-TO]",
+                    "headless: host ticks during which the window has no focus (the game pauses)", &unfocusedText);
+    if (auto status = core::HandleCommandLine(flags, argc, argv, std::cout, std::cerr)) return *status;
+
+    app::HostOptions options;
+    options.realtime = coreFlags.realtime;
+    options.ticks = coreFlags.frames;
+    if (coreFlags.scene) options.scene = static_cast<int>(*coreFlags.scene);
+    if (coreFlags.screen) {
+        options.screenWidth = coreFlags.screen->width;
+        options.screenHeight = coreFlags.screen->height;
+    }
+    if (unfocusedText) {
+        auto spans = app::ParseSpans(*unfocusedText);
+        if (!spans) {
+            std::cerr << "tank-arena: --unfocused: expected FROM-TO[,FROM-TO...] with FROM < TO, got \""
+                      << *unfocusedText << "\"\n";
+            return 2;
+        }
+        options.unfocused = std::move(*spans);
+    }
+    core::SeedRandomStreams(coreFlags.seed ? static_cast<std::uint64_t>(*coreFlags.seed) : 0);
+
+    RegisterModules();
+    core::Engine engine;
+    bool headless = coreFlags.headless || !HasDisplay();
+    app::SimulatedClocks clocks;
+    if (headless) clocks.Install(engine);
+    app::StartGame(engine, options);
+
+    app::RunSummary summary;
+    int status = 0;
+    if (headless) {
+        summary = app::RunHeadless(engine, options, &clocks);
+    } else {
+        status = app::RunWindow(engine, options, summary);
+    }
+    std::printf("frames run: %lld (host ticks %lld)\ngame seconds: %.3f\nwall time: %.3f s\n",
+                static_cast<long long>(summary.gameFrames), static_cast<long long>(summary.ticks), summary.gameSeconds,
+                summary.wallSeconds);
+    return status;
+}

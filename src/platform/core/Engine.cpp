@@ -98,6 +98,11 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return current_ != nullptr; }
 
+const WallClock& Engine::wallClock() const {
+    static SystemWallClock system;
+    return wallClock_ ? *wallClock_ : static_cast<const WallClock&>(system);
+}
+
 double Engine::realtimeSinceStartup() const { return realClock_ ? realClock_() : simulatedReal_; }
 
 // ---------------------------------------------------------------- frame

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/AsyncOperation.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
@@ -72,11 +73,18 @@ public:
     // Seconds since start-up; when unset, real time advances by each frame's length
     // (simulated time, as headless runs use).
     void SetRealClock(std::function<double()> clock) { realClock_ = std::move(clock); }
+    // The wall clock the game reads (local date-time, Unix seconds). Not owned; the
+    // system clock when unset.
+    void SetWallClock(WallClock* clock) { wallClock_ = clock; }
+    [[nodiscard]] const WallClock& wallClock() const;
 
     // ---- focus and quit ----
     void DeliverFocus(bool hasFocus);
     void DeliverQuit();
     [[nodiscard]] bool hasFocus() const { return hasFocus_; }
+    // An orderly quit: the host stops after this frame and delivers the quit hooks.
+    void RequestQuit() { quitRequested_ = true; }
+    [[nodiscard]] bool quitRequested() const { return quitRequested_; }
 
     // ---- messages ----
     // Calls `method` on the behaviours of the active object `objectName` between frames.
@@ -281,7 +289,9 @@ private:
     float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
     double time_ = 0, unscaledTime_ = 0, simulatedReal_ = 0;
     std::function<double()> realClock_;
+    WallClock* wallClock_ = nullptr;
     bool hasFocus_ = true;
+    bool quitRequested_ = false;
 };
 
 // Scene management in the engine's terms, for callers that read better this way.

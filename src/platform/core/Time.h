@@ -12,4 +12,7 @@ namespace core::Time {
 [[nodiscard]] inline float timeScale() { return Engine::Current().timeScale(); }
 inline void SetTimeScale(float scale) { Engine::Current().SetTimeScale(scale); }
 [[nodiscard]] inline int frameCount() { return static_cast<int>(Engine::Current().frameCount()); }
+// The wall clock: whole Unix seconds in UTC, and the local date-time.
+[[nodiscard]] inline std::int64_t UnixSeconds() { return Engine::Current().wallClock().UnixSeconds(); }
+[[nodiscard]] inline LocalDateTime Now() { return Engine::Current().wallClock().Local(); }
 }  // namespace core::Time

@@ -234,7 +234,9 @@ TEST_P(FindTest, SlashPathsAndNames) {
     } else {
         ASSERT_NE(found, nullptr) << c.query;
     }
-    if (found) EXPECT_EQ(found->name(), c.expected);
+    if (found) {
+        EXPECT_EQ(found->name(), c.expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FindTest,
