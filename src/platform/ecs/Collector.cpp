@@ -1,6 +1,7 @@
 // Collectors: subscriptions on group events and the gathered, retained entities.
 #include "platform/ecs/Collector.h"
 
+#include "platform/ecs/Context.h"
 #include "platform/ecs/Group.h"
 
 namespace ecs {
@@ -9,7 +10,13 @@ Collector::Collector(Group& group, GroupEvent event) : Collector({{&group, event
 
 Collector::Collector(std::vector<std::pair<Group*, GroupEvent>> triggers) {
     triggers_.reserve(triggers.size());
-    for (const auto& [group, event] : triggers) triggers_.push_back(Trigger{group, event});
+    for (const auto& [group, event] : triggers) {
+        if (&group->GetContext() != &triggers.front().first->GetContext()) {
+            Fail(ErrorKind::ForeignEntity, "a collector gathers from the groups of one context only");
+        }
+        triggers_.push_back(Trigger{group, event});
+    }
+    if (!triggers_.empty()) contextLife_ = triggers_.front().group->GetContext().LifeToken();
     Activate();
 }
 
@@ -18,7 +25,7 @@ Collector::~Collector() {
 }
 
 void Collector::Activate() {
-    if (active_) return;
+    if (active_ || contextLife_.expired()) return;
     active_ = true;
     for (Trigger& t : triggers_) {
         auto gather = [this](Group&, Entity* entity, int, IComponent*) { Gather(entity); };
@@ -32,6 +39,11 @@ void Collector::Activate() {
 }
 
 void Collector::Deactivate() {
+    if (contextLife_.expired()) {
+        active_ = false;
+        collected_.clear();  // the entities went with their context
+        return;
+    }
     if (active_) {
         active_ = false;
         for (Trigger& t : triggers_) {
@@ -44,6 +56,10 @@ void Collector::Deactivate() {
 }
 
 void Collector::ClearCollectedEntities() {
+    if (contextLife_.expired()) {
+        collected_.clear();
+        return;
+    }
     for (std::size_t i = 0; i < collected_.size(); ++i) collected_[i]->Release(this);
     collected_.clear();
 }

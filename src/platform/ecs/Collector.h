@@ -1,6 +1,7 @@
 // Collectors: gather each entity once, in first-gathered order, when groups raise chosen events.
 #pragma once
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -14,8 +15,8 @@ class Group;
 enum class GroupEvent { Added, Removed, AddedOrRemoved };
 
 // A collector retains what it gathers until cleared. It gathers from its construction on, for as
-// long as it is active, whoever runs or does not run the systems. Groups (their context) must
-// outlive it.
+// long as it is active, whoever runs or does not run the systems. All its groups belong to one
+// context; should that context go first, the collector lets go without touching it.
 class Collector {
 public:
     Collector(Group& group, GroupEvent event);
@@ -46,6 +47,7 @@ private:
 
     std::vector<Trigger> triggers_;
     std::vector<Entity*> collected_;
+    std::weak_ptr<const char> contextLife_;
     bool active_ = false;
 };
 

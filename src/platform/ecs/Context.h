@@ -81,6 +81,9 @@ public:
     EntityEvent& OnEntityDestroyed() { return entityDestroyed_; }
     GroupCreatedEvent& OnGroupCreated() { return groupCreated_; }
 
+    // Expires when the context is destroyed, so collectors outliving it let go quietly.
+    [[nodiscard]] std::weak_ptr<const char> LifeToken() const { return life_; }
+
 private:
     friend class Entity;
 
@@ -109,6 +112,7 @@ private:
     EntityEvent entityWillBeDestroyed_;
     EntityEvent entityDestroyed_;
     GroupCreatedEvent groupCreated_;
+    std::shared_ptr<const char> life_ = std::make_shared<const char>('c');
 };
 
 }  // namespace ecs

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,8 +72,11 @@ class Snapshot {
 public:
     class Iterator {
     public:
+        using iterator_category = std::forward_iterator_tag;
         using value_type = E*;
         using difference_type = std::ptrdiff_t;
+        using pointer = E* const*;
+        using reference = E*;
         Iterator() = default;
         explicit Iterator(Entity* const* at) : at_(at) {}
         E* operator*() const { return static_cast<E*>(*at_); }

@@ -59,6 +59,7 @@ public:
 
     void Execute() final {
         if (collector_->Count() == 0) return;
+        bool cleared = false;
         try {
             const std::vector<Entity*>& collected = collector_->CollectedEntities();
             // By index: a filter may change entities and so gather more.
@@ -72,9 +73,11 @@ public:
                 }
             }
             collector_->ClearCollectedEntities();
+            cleared = true;
             if (!buffer_.empty()) Execute(buffer_);
         } catch (...) {
-            collector_->ClearCollectedEntities();
+            // A failing filter drops this pass's gathering; what Execute gathered stays for the next.
+            if (!cleared) collector_->ClearCollectedEntities();
             ReleaseBuffer();
             throw;
         }

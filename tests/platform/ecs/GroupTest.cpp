@@ -1,6 +1,8 @@
 // Groups, matchers and events: membership, order of events, snapshots and single entities.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "TestContext.h"
 
 namespace ecs::test {
@@ -104,6 +106,12 @@ TEST_F(GroupTest, SnapshotStaysFixedWhileTheGroupChanges) {
     Snapshot<> held = group.GetEntities();
     Snapshot<> again = group.GetEntities();
     EXPECT_EQ(held.begin(), again.begin());  // unchanged group: the same list, no copy
+    context.CreateEntity()->AddHealth(11);
+    Snapshot<> changed = group.GetEntities();
+    EXPECT_EQ(held.size(), 3u);  // the list still held is not refilled under its holder
+    EXPECT_EQ(changed.size(), 4u);
+    const std::vector<Entity*> copied(changed.begin(), changed.end());
+    EXPECT_EQ(copied.size(), 4u);
 }
 
 TEST_F(GroupTest, SingleEntityNoneOneOrError) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include "TestContext.h"
 
@@ -271,6 +272,53 @@ TEST_F(SystemsTest, EntityDestroyedDuringExecuteIsNotReusedUntilTheBufferIsRelea
     run.Execute();
     EXPECT_FALSE(reusedInside);
     EXPECT_EQ(context.ReusableEntitiesCount(), 1);
+}
+
+TEST_F(SystemsTest, WhatAFailingExecuteGatheredStaysForTheNextPass) {
+    RecordingSystem system(context, HealthMatcher(), "s", &log);
+    TestEntity* other = context.CreateEntity();
+    system.action = [&](TestEntity*) {
+        other->AddHealth(1);  // gathered for the next pass
+        throw std::runtime_error("late");
+    };
+    context.CreateEntity()->AddHealth(1);
+    IExecuteSystem& run = system;
+    EXPECT_THROW(run.Execute(), std::runtime_error);
+    ASSERT_EQ(system.GetCollector().Count(), 1);
+    EXPECT_EQ(system.GetCollector().CollectedEntities()[0], other);
+}
+
+TEST_F(SystemsTest, FailingFilterDropsThePassAndReleasesEverything) {
+    RecordingSystem system(context, HealthMatcher(), "s", &log);
+    int calls = 0;
+    system.filter = [&](TestEntity*) {
+        if (++calls == 2) throw std::runtime_error("filter");
+        return true;
+    };
+    TestEntity* a = context.CreateEntity();
+    TestEntity* b = context.CreateEntity();
+    a->AddHealth(1);
+    b->AddHealth(1);
+    IExecuteSystem& run = system;
+    EXPECT_THROW(run.Execute(), std::runtime_error);
+    EXPECT_EQ(system.GetCollector().Count(), 0);
+    EXPECT_EQ(a->RetainCount(), 1);
+    EXPECT_EQ(b->RetainCount(), 1);
+    EXPECT_EQ(system.executeCalls, 0);
+}
+
+TEST(CollectorLifetimeTest, CollectorOutlivingItsContextLetsGoQuietly) {
+    std::unique_ptr<Collector> collector;
+    {
+        TestContext context;
+        collector = context.CreateCollector(HealthMatcher());
+        context.CreateEntity()->AddHealth(1);
+        EXPECT_EQ(collector->Count(), 1);
+    }
+    collector->ClearCollectedEntities();
+    collector->Activate();
+    EXPECT_EQ(collector->Count(), 0);
+    collector.reset();
 }
 
 }  // namespace
