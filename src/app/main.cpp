@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
+#include "platform/net/WebClient.h"
 
 namespace {
 
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
     bool headless = coreFlags.headless || !HasDisplay();
     app::SimulatedClocks clocks;
     if (headless) clocks.Install(engine);
+    // Web replies reach the game in the messages phase, on the main thread.
+    engine.AddPhaseHandler(core::Phase::Messages, "web replies", [] { net::DeliverCompleted(); });
     app::StartGame(engine, options);
 
     app::RunSummary summary;
@@ -65,6 +68,7 @@ int main(int argc, char** argv) {
     } else {
         status = app::RunWindow(engine, options, summary);
     }
+    net::ShutdownShared();
     std::printf("frames run: %lld (host ticks %lld)\ngame seconds: %.3f\nwall time: %.3f s\n",
                 static_cast<long long>(summary.gameFrames), static_cast<long long>(summary.ticks), summary.gameSeconds,
                 summary.wallSeconds);
