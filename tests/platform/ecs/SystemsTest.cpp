@@ -307,6 +307,33 @@ TEST_F(SystemsTest, FailingFilterDropsThePassAndReleasesEverything) {
     EXPECT_EQ(system.executeCalls, 0);
 }
 
+// Reactive and initialise in one class, as some systems of the battle are.
+class ReactiveWithInit : public ReactiveSystem<TestEntity>, public IInitializeSystem {
+public:
+    ReactiveWithInit(TestContext& context, std::vector<std::string>* log)
+        : ReactiveSystem(context, HealthMatcher()), log_(log) {}
+    void Initialize() override { log_->push_back("init"); }
+
+protected:
+    bool Filter(TestEntity*) override { return true; }
+    void Execute(const std::vector<TestEntity*>& entities) override {
+        log_->push_back(core::Str("exec ", entities.size()));
+    }
+
+private:
+    std::vector<std::string>* log_;
+};
+
+TEST_F(SystemsTest, OneClassOfSeveralKindsIsFiledUnderEachStep) {
+    Feature feature("system");
+    feature.Emplace<ReactiveWithInit>(context, &log);
+    feature.Initialize();
+    context.CreateEntity()->AddHealth(1);
+    feature.Execute();
+    feature.Cleanup();
+    EXPECT_EQ(log, (std::vector<std::string>{"init", "exec 1"}));
+}
+
 TEST(CollectorLifetimeTest, CollectorOutlivingItsContextLetsGoQuietly) {
     std::unique_ptr<Collector> collector;
     {
