@@ -89,6 +89,13 @@ void ReportAllocations(benchmark::State& state, long long operations, Round&& ro
     state.counters["allocs_round"] = static_cast<double>(made);
 }
 
+// Time per operation (one entity created and destroyed, one replace, one entity visited).
+void ReportPerOperation(benchmark::State& state, long long operations) {
+    state.SetItemsProcessed(state.iterations() * operations);
+    state.counters["per_op"] = benchmark::Counter(
+        static_cast<double>(operations), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // Create 10,000 entities with two components (joining two groups), then destroy them all.
 void BM_CreateDestroy10k(benchmark::State& state) {
     constexpr int kCount = 10000;
@@ -105,7 +112,7 @@ void BM_CreateDestroy10k(benchmark::State& state) {
     };
     round();  // warm pools and reusable entities
     for (auto _ : state) round();
-    state.SetItemsProcessed(state.iterations() * kCount);
+    ReportPerOperation(state, kCount);
     ReportAllocations(state, kCount, round);
 }
 BENCHMARK(BM_CreateDestroy10k)->Unit(benchmark::kMillisecond);
@@ -131,7 +138,7 @@ void BM_Replace10k(benchmark::State& state) {
     round(0);
     float x = 1;
     for (auto _ : state) round(x += 1);
-    state.SetItemsProcessed(state.iterations() * kCount);
+    ReportPerOperation(state, kCount);
     ReportAllocations(state, kCount, [&] { round(x += 1); });
     benchmark::DoNotOptimize(updates);
 }
@@ -162,7 +169,7 @@ void BM_ReplaceIn8Groups(benchmark::State& state) {
         for (ecs::Entity* e : made) ReplacePosition(e, x);
     };
     for (auto _ : state) round();
-    state.SetItemsProcessed(state.iterations() * kCount);
+    ReportPerOperation(state, kCount);
     ReportAllocations(state, kCount, round);
     benchmark::DoNotOptimize(calls);
 }
@@ -203,7 +210,7 @@ void BM_ReactiveCollectExecute200(benchmark::State& state) {
         feature.Execute();
     };
     for (auto _ : state) round();
-    state.SetItemsProcessed(state.iterations() * kCount);
+    ReportPerOperation(state, kCount);
     ReportAllocations(state, kCount, round);
     benchmark::DoNotOptimize(system.sum);
 }
@@ -221,7 +228,7 @@ void BM_GroupIterate10k(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     };
     for (auto _ : state) round();
-    state.SetItemsProcessed(state.iterations() * kCount);
+    ReportPerOperation(state, kCount);
     ReportAllocations(state, kCount, round);
 }
 BENCHMARK(BM_GroupIterate10k)->Unit(benchmark::kMicrosecond);
