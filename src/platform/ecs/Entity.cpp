@@ -55,7 +55,10 @@ void Entity::AddComponent(int index, IComponent* component) {
         Fail(ErrorKind::ComponentPresent, core::Str(context_->Name(), ": cannot add component ", ComponentName(index),
                                                     " to ", ToString(), ": it is already there"));
     }
-    if (component == nullptr) return;
+    if (component == nullptr) {
+        Fail(ErrorKind::NullComponent,
+             core::Str(context_->Name(), ": cannot add a null component ", ComponentName(index), " to ", ToString()));
+    }
     Attach(index, component);
 }
 
@@ -135,6 +138,15 @@ std::vector<int> Entity::GetComponentIndices() const {
         if (components_[static_cast<std::size_t>(i)] != nullptr) out.push_back(i);
     }
     return out;
+}
+
+IComponent* Entity::CreateComponent(int index) {
+    IComponent* made = PoolFor(index).Take();
+    if (made == nullptr) {
+        Fail(ErrorKind::NoComponentType,
+             core::Str(context_->Name(), ": no component class is registered for ", ComponentName(index)));
+    }
+    return made;
 }
 
 void Entity::Destroy() {

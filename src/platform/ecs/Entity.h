@@ -71,6 +71,8 @@ public:
     [[nodiscard]] T* CreateComponent(int index) {
         return PoolFor(index).template Take<T>();
     }
+    // The same through the class registered for index; an error when the context registered none.
+    [[nodiscard]] IComponent* CreateComponent(int index);
     [[nodiscard]] ComponentPool& GetComponentPool(int index) { return PoolFor(index); }
 
     // Ends the entity: it leaves the context, is disabled, loses its components in ascending

@@ -31,6 +31,8 @@ const char* ErrorKindName(ErrorKind kind) {
             return "BadMatcher";
         case ErrorKind::NoComponentType:
             return "NoComponentType";
+        case ErrorKind::NullComponent:
+            return "NullComponent";
     }
     return "?";
 }

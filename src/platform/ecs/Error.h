@@ -20,6 +20,7 @@ enum class ErrorKind {
     ForeignEntity,           ///< entity handed to a context it does not belong to
     BadMatcher,              ///< matcher without indices
     NoComponentType,         ///< component created for an index with no registered type
+    NullComponent,           ///< add of a null component
 };
 
 [[nodiscard]] const char* ErrorKindName(ErrorKind kind);

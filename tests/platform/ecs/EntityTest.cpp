@@ -122,6 +122,14 @@ INSTANTIATE_TEST_SUITE_P(
                                     c.DestroyEntity(other.CreateEntity());
                                 },
                                 ErrorKind::ForeignEntity, "another context"},
+                      ErrorCase{"AddNull", [](TestContext&, TestEntity* e) { e->AddComponent(C::Name, nullptr); },
+                                ErrorKind::NullComponent, "null component Name"},
+                      ErrorCase{"NoRegisteredClass",
+                                [](TestContext&, TestEntity*) {
+                                    Context bare(1, 0, ContextInfo{"Bare", {"Only"}, {}});
+                                    (void)bare.CreateEntity()->CreateComponent(0);
+                                },
+                                ErrorKind::NoComponentType, "Bare: no component class is registered for Only"},
                       ErrorCase{"EmptyMatcherGroup", [](TestContext& c, TestEntity*) { (void)c.GetGroup(Matcher()); },
                                 ErrorKind::BadMatcher, "at least one index"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -145,6 +153,15 @@ TEST(ContextTest, CountMismatchWithDescriptionIsAnError) {
         }
     }
     EXPECT_TRUE(errors.Contains("Game: the context is made with 4 component kinds"));
+}
+
+TEST_F(EntityTest, RegisteredClassMakesComponentsWithoutKnowingTheType) {
+    TestEntity* e = context.CreateEntity();
+    IComponent* made = e->CreateComponent(C::Name);
+    ASSERT_NE(dynamic_cast<NameComponent*>(made), nullptr);
+    e->AddComponent(C::Name, made);
+    e->RemoveComponent(C::Name);
+    EXPECT_EQ(e->CreateComponent(C::Name), made);  // pooled again
 }
 
 TEST_F(EntityTest, FailedAddGivesItsComponentBackToThePool) {
