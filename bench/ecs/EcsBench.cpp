@@ -216,21 +216,21 @@ void BM_ReactiveCollectExecute200(benchmark::State& state) {
 }
 BENCHMARK(BM_ReactiveCollectExecute200);
 
-// Iterate a group of 10,000 entities, reading a component of each.
-void BM_GroupIterate10k(benchmark::State& state) {
-    constexpr int kCount = 10000;
+// Iterate a group (a match's few hundred entities, and 10,000), reading a component of each.
+void BM_GroupIterate(benchmark::State& state) {
+    const int kCount = static_cast<int>(state.range(0));
     ecs::Context context(kTotal, 0, BenchInfo());
     ecs::Group& group = context.GetGroup(ecs::Matcher::AllOf({kPosition, kHealth}));
     for (int i = 0; i < kCount; ++i) AddParts(context.CreateEntity(), i);
-    float sum = 0;
+    long long sum = 0;  // integer: a float sum would time the add chain, not the walk
     auto round = [&] {
-        for (ecs::Entity* e : group.GetEntities()) sum += e->Get<PositionComponent>(kPosition).x;
+        for (ecs::Entity* e : group.GetEntities()) sum += e->Get<HealthComponent>(kHealth).value;
         benchmark::DoNotOptimize(sum);
     };
     for (auto _ : state) round();
     ReportPerOperation(state, kCount);
     ReportAllocations(state, kCount, round);
 }
-BENCHMARK(BM_GroupIterate10k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GroupIterate)->Arg(500)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
