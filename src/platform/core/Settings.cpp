@@ -2,6 +2,7 @@
 #include "platform/core/Settings.h"
 
 #include <cctype>
+#include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -174,7 +175,7 @@ bool Settings::Merge(std::string_view jsonText, std::string_view origin, Setting
         root = nlohmann::json::parse(jsonText);
     } catch (const nlohmann::json::parse_error& e) {
         // The parser's own message quotes the text near the fault, which may be
-        // a key; name only the place.
+        // a secret; name only the place.
         ErrorChannel::Report(Str("settings: ", origin, " is not valid JSON (near byte ", e.byte, "); ignored"));
         return false;
     }
@@ -219,7 +220,7 @@ bool Settings::Merge(std::string_view jsonText, std::string_view origin, Setting
                     continue;
                 }
             } else if (existing == entries_.end() && source != SettingSource::Shipped) {
-                Logger::Warning(Str("settings: ", origin, " sets \"", key, "\", which is not a shipped setting"));
+                ErrorChannel::Report(Str("settings: ", origin, " sets \"", key, "\", which is not a shipped setting"));
             }
             entries_[key] = Entry{std::move(*value), source};
         }
@@ -253,7 +254,8 @@ bool Settings::LoadUserFile(const std::filesystem::path& file) {
 bool Settings::ApplyOverride(std::string_view key, std::string_view text, SettingSource source) {
     auto it = entries_.find(key);
     if (it == entries_.end()) {
-        Logger::Warning(Str("settings: ", SourceName(source), " sets \"", key, "\", which is not a shipped setting"));
+        ErrorChannel::Report(
+            Str("settings: ", SourceName(source), " sets \"", key, "\", which is not a shipped setting"));
         entries_.emplace(std::string(key), Entry{Value{std::string(text)}, source});
         return true;
     }
@@ -367,7 +369,12 @@ double Settings::GetDouble(std::string_view key, double fallback) const {
 }
 
 float Settings::GetFloat(std::string_view key, float fallback) const {
-    return static_cast<float>(GetDouble(key, static_cast<double>(fallback)));
+    double d = GetDouble(key, static_cast<double>(fallback));
+    if (std::fabs(d) > static_cast<double>(FLT_MAX)) {
+        ReportOnce(key, "is too large for a real number; using the default");
+        return fallback;
+    }
+    return static_cast<float>(d);
 }
 
 bool Settings::GetBool(std::string_view key, bool fallback) const {

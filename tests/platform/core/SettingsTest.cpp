@@ -172,7 +172,7 @@ TEST_F(SettingsTest, UnknownKeysFromOverridesAreKeptAsText) {
     settings_.ApplyOverride("debug.level", "3", core::SettingSource::CommandLine);
     EXPECT_EQ(settings_.GetInt("debug.level"), 3);
     EXPECT_EQ(settings_.GetString("debug.level"), "3");
-    EXPECT_FALSE(logs_.empty()) << "an unknown key is worth a warning (typo)";
+    EXPECT_TRUE(Reported("debug.level")) << "an unknown key is worth a report (typo)";
 }
 
 TEST_F(SettingsTest, EnvironmentVariableMatchingNothingIsReported) {
@@ -218,8 +218,16 @@ TEST_F(SettingsTest, OverriddenSecretStaysHidden) {
 
 TEST_F(SettingsTest, UserFileCannotUnmarkASecret) {
     ASSERT_TRUE(settings_.LoadUserText(R"({"secretKeys": [], "server": {"url": "https://x"}})", "user"));
+    EXPECT_TRUE(errors_.empty());
     EXPECT_TRUE(settings_.IsSecret("server.key"));
     EXPECT_EQ(settings_.GetString("server.url"), "https://x");
+}
+
+TEST_F(SettingsTest, RealTooLargeForAFloatFallsBack) {
+    settings_.ApplyOverride("ads.duration", "1e300", core::SettingSource::CommandLine);
+    EXPECT_EQ(settings_.GetFloat("ads.duration", 2.0f), 2.0f);
+    EXPECT_TRUE(Reported("too large"));
+    EXPECT_EQ(settings_.GetDouble("ads.duration"), 1e300);
 }
 
 TEST_F(SettingsTest, MissingUserFileIsFine) {
