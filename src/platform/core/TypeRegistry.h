@@ -209,8 +209,10 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(ComponentTypeInfo& info) : info_(info) {}
 
-    template <typename F>
-    TypeBuilder& Field(std::string name, F T::*member) {
+    // `member` may belong to a base class of T.
+    template <typename F, typename B>
+    TypeBuilder& Field(std::string name, F B::*member) {
+        static_assert(std::is_base_of_v<B, T>, "the field must belong to the type or a base of it");
         FieldInfo f;
         f.name = std::move(name);
         f.validate = [](const Json& j) {
@@ -251,12 +253,15 @@ public:
         return *this;
     }
 
-    TypeBuilder& Method(std::string name, void (T::*fn)()) {
+    template <typename B>
+    TypeBuilder& Method(std::string name, void (B::*fn)()) {
+        static_assert(std::is_base_of_v<B, T>);
         info_.methods[std::move(name)] = [fn](Behaviour& b, const Value&) { (static_cast<T&>(b).*fn)(); };
         return *this;
     }
-    template <typename A>
-    TypeBuilder& Method(std::string name, void (T::*fn)(A)) {
+    template <typename B, typename A>
+    TypeBuilder& Method(std::string name, void (B::*fn)(A)) {
+        static_assert(std::is_base_of_v<B, T>);
         std::string typeName = info_.name, methodName = name;
         info_.methods[std::move(name)] = [fn, typeName, methodName](Behaviour& b, const Value& v) {
             std::decay_t<A> arg{};
@@ -265,12 +270,15 @@ public:
         };
         return *this;
     }
-    TypeBuilder& Routine(std::string name, core::Routine (T::*fn)()) {
+    template <typename B>
+    TypeBuilder& Routine(std::string name, core::Routine (B::*fn)()) {
+        static_assert(std::is_base_of_v<B, T>);
         info_.routines[std::move(name)] = [fn](Behaviour& b, const Value&) { return (static_cast<T&>(b).*fn)(); };
         return *this;
     }
-    template <typename A>
-    TypeBuilder& Routine(std::string name, core::Routine (T::*fn)(A)) {
+    template <typename B, typename A>
+    TypeBuilder& Routine(std::string name, core::Routine (B::*fn)(A)) {
+        static_assert(std::is_base_of_v<B, T>);
         std::string typeName = info_.name, methodName = name;
         info_.routines[std::move(name)] = [fn, typeName, methodName](Behaviour& b, const Value& v) -> core::Routine {
             std::decay_t<A> arg{};
