@@ -45,6 +45,12 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
     return candidate;
 }
 
+// A default string_view has no data pointer, which SQLite would bind as NULL
+// rather than as the empty text it is.
+void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+    sqlite3_bind_text(stmt, index, text.data() ? text.data() : "", static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
 }  // namespace
 
 bool Database::Exec(const char* sql) {
@@ -195,7 +201,7 @@ bool Database::Run(sqlite3_stmt* stmt, std::string_view what, std::string_view k
 
 std::optional<std::string> Database::Get(Table table, std::string_view key) {
     sqlite3_stmt* stmt = Stmt(table, kGet);
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    BindText(stmt, 1, key);
     std::optional<std::string> value;
     int code = sqlite3_step(stmt);
     if (code == SQLITE_ROW) {
@@ -215,14 +221,14 @@ bool Database::Has(Table table, std::string_view key) {
 
 bool Database::Put(Table table, std::string_view key, std::string_view value) {
     sqlite3_stmt* stmt = Stmt(table, kPut);
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_text(stmt, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    BindText(stmt, 1, key);
+    BindText(stmt, 2, value);
     return Run(stmt, "saving", key);
 }
 
 bool Database::Remove(Table table, std::string_view key) {
     sqlite3_stmt* stmt = Stmt(table, kRemove);
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    BindText(stmt, 1, key);
     return Run(stmt, "deleting", key);
 }
 

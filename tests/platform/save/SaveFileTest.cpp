@@ -246,6 +246,7 @@ TEST_F(SaveFileTest, KeysAreArbitraryText) {
     for (const std::string& key : keys) EXPECT_EQ(Values().Load(key, -1), n++) << key;
     EXPECT_EQ(Values().Keys().size(), std::size(keys));
     EXPECT_FALSE(Values().Exists("nul")) << "a key is not cut at a NUL";
+    EXPECT_EQ(Values().Load(std::string_view{}, -1), 6) << "an empty view is the empty key";
     EXPECT_FALSE(Values().Exists("a")) << "no pattern matching";
 }
 
