@@ -54,6 +54,7 @@ void Transform::DetachFromParent() {
     auto& list = parent_->children_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     parent_ = nullptr;
+    ++changeCount_;
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -64,6 +65,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     Vector3 worldScale = lossyScale();
     DetachFromParent();
     parent_ = parent;
+    ++changeCount_;
     if (parent) parent->children_.push_back(this);
     if (keepWorld) {
         SetPosition(worldPos);
@@ -125,6 +127,7 @@ Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(l
 
 void Transform::SetPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    ++changeCount_;
 }
 
 Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
@@ -132,6 +135,7 @@ Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * 
 void Transform::SetRotation(Quaternion world) {
     Quaternion q = world.Normalized();
     localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).Normalized() : q;
+    ++changeCount_;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -147,7 +151,7 @@ void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
 void Transform::Rotate(Vector3 eulerDeg, Space relativeTo) {
     Quaternion q = Quaternion::Euler(eulerDeg);
     if (relativeTo == Space::Self)
-        localRotation_ = (localRotation_ * q).Normalized();
+        SetLocalRotation(localRotation_ * q);
     else
         SetRotation(q * rotation());
 }
@@ -155,7 +159,7 @@ void Transform::Rotate(Vector3 eulerDeg, Space relativeTo) {
 void Transform::Rotate(Vector3 axis, float angleDeg, Space relativeTo) {
     Quaternion q = Quaternion::AngleAxis(angleDeg, axis);
     if (relativeTo == Space::Self)
-        localRotation_ = (localRotation_ * q).Normalized();
+        SetLocalRotation(localRotation_ * q);
     else
         SetRotation(q * rotation());
 }

@@ -2,6 +2,7 @@
 // rotation and scale.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -38,13 +39,22 @@ public:
     [[nodiscard]] Transform* FindDeep(std::string_view name) const;
 
     [[nodiscard]] Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        ++changeCount_;
+    }
     [[nodiscard]] Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q.Normalized();
+        ++changeCount_;
+    }
     [[nodiscard]] Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
     [[nodiscard]] Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        ++changeCount_;
+    }
 
     [[nodiscard]] Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -77,6 +87,10 @@ public:
     }
     [[nodiscard]] Vector3 TransformVector(Vector3 local) const;
 
+    // Bumped by every change of any transform's placement or parent, so caches of
+    // world placements (the collision world) can tell that nothing moved.
+    [[nodiscard]] static uint64_t ChangeCount() { return changeCount_; }
+
     // Copies the local placement only (for clones).
     Transform(const Transform& other)
         : Component(other),
@@ -94,6 +108,7 @@ private:
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
+    static inline uint64_t changeCount_ = 0;
 };
 
 }  // namespace core

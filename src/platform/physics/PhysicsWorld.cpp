@@ -1,0 +1,820 @@
+// The collision world on Bullet's collision module: proxies kept in step with the
+// scene's transforms, the physics step with its callbacks, and the queries.
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+
+namespace physics {
+
+using core::Quaternion;
+using core::Vector3;
+
+// One collider's stand-in in the Bullet world.
+struct Proxy {
+    Collider* collider = nullptr;  ///< null once the collider left the world
+    uint64_t serial = 0;           ///< order of joining; orders every result
+    std::unique_ptr<btCollisionObject> object;
+    std::unique_ptr<btConvexShape> shape;
+    WorldShape cached;      ///< as last synced
+    bool inBullet = false;  ///< degenerate shapes (radius 0) stay out
+    bool trigger = false;   ///< as the pair cache last saw it
+    btTransform lastStep;   ///< bodies: placement at the end of the last step
+    bool hasLastStep = false;
+};
+
+namespace {
+
+btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btTransform PoseOf(const WorldShape& s) {
+    return btTransform(btQuaternion(s.rotation.x, s.rotation.y, s.rotation.z, s.rotation.w), ToBt(s.position));
+}
+
+Proxy* ProxyOf(const btCollisionObject* o) {
+    return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr;
+}
+Proxy* ProxyOf(const btBroadphaseProxy* p) {
+    return p ? ProxyOf(static_cast<const btCollisionObject*>(p->m_clientObject)) : nullptr;
+}
+
+bool SameDims(const WorldShape& a, const WorldShape& b) {
+    return a.kind == b.kind && a.halfExtents.x == b.halfExtents.x && a.halfExtents.y == b.halfExtents.y &&
+           a.halfExtents.z == b.halfExtents.z && a.radius == b.radius && a.halfSegment == b.halfSegment;
+}
+bool SamePose(const WorldShape& a, const WorldShape& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.position.z == b.position.z &&
+           a.rotation.x == b.rotation.x && a.rotation.y == b.rotation.y && a.rotation.z == b.rotation.z &&
+           a.rotation.w == b.rotation.w;
+}
+
+std::unique_ptr<btConvexShape> MakeShape(const WorldShape& s) {
+    switch (s.kind) {
+        case ShapeKind::Box: {
+            // Flat boxes (a ground plane) keep a sliver of thickness.
+            const float minHalf = 0.005f;
+            btVector3 half(std::max(s.halfExtents.x, minHalf), std::max(s.halfExtents.y, minHalf),
+                           std::max(s.halfExtents.z, minHalf));
+            auto box = std::make_unique<btBoxShape>(half);
+            float smallest = std::min({half.x(), half.y(), half.z()});
+            box->setMargin(std::min(0.04f, smallest * 0.5f));
+            return box;
+        }
+        case ShapeKind::Sphere:
+            return std::make_unique<btSphereShape>(s.radius);
+        case ShapeKind::Capsule:
+            return std::make_unique<btCapsuleShape>(s.radius, 2.0f * s.halfSegment);
+    }
+    return nullptr;
+}
+
+int LayerOf(const Proxy& p) {
+    return p.collider->gameObject()->layer();
+}
+
+bool SameObject(const Proxy& a, const Proxy& b) {
+    return a.collider->gameObject() == b.collider->gameObject();
+}
+
+// Keeps only pairs with a trigger in Bullet's pair cache; solid contacts are found
+// by sweeps and contact tests of the bodies instead.
+struct TriggerPairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        Proxy* pa = ProxyOf(a);
+        Proxy* pb = ProxyOf(b);
+        if (!pa || !pb) return false;
+        return pa->trigger || pb->trigger;
+    }
+};
+
+struct PairKey {
+    uint64_t a = 0, b = 0;  ///< serials, a < b
+    bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
+};
+
+struct Pair {
+    PairKey key;
+    Proxy* a = nullptr;  ///< the lower serial
+    Proxy* b = nullptr;
+    Vector3 point;   ///< contacts: on b's surface
+    Vector3 normal;  ///< contacts: from b towards a
+    float separation = 0;
+};
+
+Pair MakePair(Proxy* x, Proxy* y) {
+    Pair p;
+    if (x->serial < y->serial) {
+        p.a = x;
+        p.b = y;
+    } else {
+        p.a = y;
+        p.b = x;
+    }
+    p.key = {p.a->serial, p.b->serial};
+    return p;
+}
+
+struct Hit {
+    Proxy* proxy = nullptr;
+    float fraction = 0;
+    Vector3 point;
+    Vector3 normal;
+};
+
+bool HitBefore(const Hit& x, const Hit& y) {
+    return x.fraction != y.fraction ? x.fraction < y.fraction : x.proxy->serial < y.proxy->serial;
+}
+
+template <typename Filter>
+struct RayHits : btCollisionWorld::RayResultCallback {
+    const Filter& filter;
+    std::vector<Hit>& hits;
+    RayHits(const Filter& f, std::vector<Hit>& out) : filter(f), hits(out) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        Proxy* p = ProxyOf(proxy);
+        return p && p->collider && filter(*p);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        hits.push_back({ProxyOf(r.m_collisionObject), r.m_hitFraction, {}, FromBt(n)});
+        return m_closestHitFraction;  // keep going: every hit is wanted
+    }
+};
+
+// Sweep results; with `closestOnly` later hits are pruned as nearer ones arrive.
+template <typename Filter>
+struct SweepHits : btCollisionWorld::ConvexResultCallback {
+    const Filter& filter;
+    std::vector<Hit>& hits;
+    bool closestOnly;
+    btVector3 direction;  ///< of the sweep; hits on surfaces it moves along or away from are dropped
+    bool dropGrazing;
+    SweepHits(const Filter& f, std::vector<Hit>& out, bool closest, btVector3 dir, bool grazing)
+        : filter(f), hits(out), closestOnly(closest), direction(dir), dropGrazing(grazing) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        Proxy* p = ProxyOf(proxy);
+        return p && p->collider && filter(*p);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.length2() > 0) n.normalize();
+        if (dropGrazing && n.dot(direction) > -1e-3f) return m_closestHitFraction;
+        hits.push_back({ProxyOf(r.m_hitCollisionObject), r.m_hitFraction, FromBt(r.m_hitPointLocal), FromBt(n)});
+        if (closestOnly && r.m_hitFraction < m_closestHitFraction) m_closestHitFraction = r.m_hitFraction;
+        return m_closestHitFraction;
+    }
+};
+
+// Contact points between one object and the world, deepest per other proxy.
+template <typename Filter>
+struct Touches : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self;
+    const Filter& filter;
+    std::vector<Hit>& hits;  ///< fraction holds the separation
+    Touches(const btCollisionObject* s, const Filter& f, std::vector<Hit>& out) : self(s), filter(f), hits(out) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (proxy->m_clientObject == self) return false;
+        Proxy* p = ProxyOf(proxy);
+        return p && p->collider && filter(*p);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        float d = cp.getDistance();
+        if (d >= 0.0f) return 0;
+        bool selfFirst = w0->getCollisionObject() == self;
+        const btCollisionObject* other = selfFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+        Vector3 normal = FromBt(selfFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB);
+        Vector3 point = FromBt(selfFirst ? cp.m_positionWorldOnB : cp.m_positionWorldOnA);
+        Proxy* p = ProxyOf(other);
+        for (Hit& h : hits) {
+            if (h.proxy == p) {
+                if (d < h.fraction) h = {p, d, point, normal};
+                return 0;
+            }
+        }
+        hits.push_back({p, d, point, normal});
+        return 0;
+    }
+};
+
+}  // namespace
+
+struct World::Impl {
+    std::unique_ptr<btDefaultCollisionConfiguration> config = std::make_unique<btDefaultCollisionConfiguration>();
+    std::unique_ptr<btCollisionDispatcher> dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    std::unique_ptr<btDbvtBroadphase> broadphase = std::make_unique<btDbvtBroadphase>();
+    std::unique_ptr<btCollisionWorld> world =
+        std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(), config.get());
+    TriggerPairFilter pairFilter;
+
+    std::vector<std::unique_ptr<Proxy>> proxies;  ///< in the world, in joining order
+    std::vector<std::unique_ptr<Proxy>> left;     ///< left since the last step; freed at the next
+    std::vector<Rigidbody*> bodies;
+    uint64_t nextSerial = 1;
+    uint64_t syncedTransforms = ~0ull;
+    uint64_t syncedShapes = ~0ull;
+    bool dirty = true;
+
+    std::vector<Pair> triggers, contacts;  ///< pairs touching at the end of the last step, sorted
+    // Scratch kept between steps and queries so that steady frames do not allocate.
+    std::vector<Pair> newTriggers, newContacts;
+    std::vector<Hit> hits, touches;
+    std::vector<Collider*> colliders;
+    std::vector<core::Behaviour*> listeners;
+
+    Impl() { broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter); }
+    ~Impl() {
+        for (auto& p : proxies)
+            if (p->inBullet) world->removeCollisionObject(p->object.get());
+        proxies.clear();
+        left.clear();
+        world.reset();
+    }
+
+    void Insert(Proxy& p) {
+        if (p.inBullet || p.cached.Degenerate()) return;
+        p.trigger = p.collider->isTrigger();
+        world->addCollisionObject(p.object.get());
+        p.inBullet = true;
+    }
+    void Extract(Proxy& p) {
+        if (!p.inBullet) return;
+        world->removeCollisionObject(p.object.get());
+        p.inBullet = false;
+    }
+
+    // Brings one proxy to its collider's current shape and placement.
+    void Update(Proxy& p) {
+        WorldShape s = p.collider->Shape();
+        if (!p.shape || !SameDims(s, p.cached)) {
+            Extract(p);
+            p.cached = s;
+            if (!s.Degenerate()) {
+                p.shape = MakeShape(s);
+                p.object->setCollisionShape(p.shape.get());
+                p.object->setWorldTransform(PoseOf(s));
+                Insert(p);
+            }
+            return;
+        }
+        if (SamePose(s, p.cached)) return;
+        p.cached = s;
+        p.object->setWorldTransform(PoseOf(s));
+        if (p.inBullet) world->updateSingleAabb(p.object.get());
+    }
+
+    void Sync() {
+        uint64_t t = core::Transform::ChangeCount();
+        uint64_t s = Collider::ShapeChangeCount();
+        if (!dirty && t == syncedTransforms && s == syncedShapes) return;
+        for (auto& p : proxies) Update(*p);
+        syncedTransforms = t;
+        syncedShapes = s;
+        dirty = false;
+    }
+};
+
+World* World::current_ = nullptr;
+
+World::World() : impl_(std::make_unique<Impl>()), engine_(&core::Engine::Current()) {
+    if (current_) core::ErrorChannel::Report("a second collision world was made; the newest is now current");
+    current_ = this;
+    matrix_.LoadShipped();
+    handler_ = engine_->AddPhaseHandler(core::Phase::Physics, "physics", [this] {
+        if (engine_->deltaTime() > 0.0f) Step();
+    });
+    // Colliders and bodies that were enabled before the world existed join now.
+    for (Collider* c : engine_->FindObjectsOfType<Collider>())
+        if (c->isActiveAndEnabled()) Add(*c);
+    for (Rigidbody* b : engine_->FindObjectsOfType<Rigidbody>())
+        if (b->isActiveAndEnabled()) AddBody(*b);
+}
+
+World::~World() {
+    for (auto& p : impl_->proxies) {
+        if (p->collider) {
+            p->collider->world_ = nullptr;
+            p->collider->proxy_ = nullptr;
+        }
+    }
+    for (Rigidbody* b : impl_->bodies) b->world_ = nullptr;
+    if (core::Engine::HasCurrent() && &core::Engine::Current() == engine_) engine_->RemovePhaseHandler(handler_);
+    if (current_ == this) current_ = nullptr;
+}
+
+World* World::Current() {
+    return current_;
+}
+
+size_t World::colliderCount() const {
+    return impl_->proxies.size();
+}
+
+void World::Add(Collider& collider) {
+    if (collider.proxy_) return;
+    auto p = std::make_unique<Proxy>();
+    p->collider = &collider;
+    p->serial = impl_->nextSerial++;
+    p->object = std::make_unique<btCollisionObject>();
+    p->object->setUserPointer(p.get());
+    p->object->setActivationState(DISABLE_DEACTIVATION);
+    impl_->Update(*p);
+    p->lastStep = p->object->getWorldTransform();
+    p->hasLastStep = true;
+    collider.world_ = this;
+    collider.proxy_ = p.get();
+    impl_->proxies.push_back(std::move(p));
+}
+
+void World::Remove(Collider& collider) {
+    Proxy* p = collider.proxy_;
+    collider.proxy_ = nullptr;
+    collider.world_ = nullptr;
+    if (!p) return;
+    auto& list = impl_->proxies;
+    auto it = std::find_if(list.begin(), list.end(), [p](const auto& x) { return x.get() == p; });
+    if (it == list.end()) return;
+    impl_->Extract(*p);
+    p->collider = nullptr;
+    impl_->left.push_back(std::move(*it));
+    list.erase(it);
+}
+
+void World::AddBody(Rigidbody& body) {
+    if (body.world_) return;
+    body.world_ = this;
+    impl_->bodies.push_back(&body);
+}
+
+void World::RemoveBody(Rigidbody& body) {
+    if (body.world_ != this) return;
+    body.world_ = nullptr;
+    auto& list = impl_->bodies;
+    list.erase(std::remove(list.begin(), list.end(), &body), list.end());
+}
+
+// ---------------------------------------------------------------- the step
+
+namespace {
+
+bool Alive(const Pair& p) {
+    return p.a->collider && p.b->collider;
+}
+
+template <typename F>
+void ForListeners(std::vector<core::Behaviour*>& scratch, Collider& self, F&& call) {
+    // Copied first: a callback may add or remove components.
+    scratch.clear();
+    self.gameObject()->GetComponents(scratch);
+    std::vector<core::Behaviour*> list(scratch);
+    for (core::Behaviour* b : list) {
+        if (!b->Alive() || !b->isActiveAndEnabled()) continue;
+        if (auto* l = dynamic_cast<ContactListener*>(b)) call(b, *l);
+    }
+}
+
+}  // namespace
+
+void World::Step() {
+    Impl& m = *impl_;
+    // Pairs with a collider that left lose it without an exit.
+    auto gone = [](const Pair& p) { return !Alive(p); };
+    m.triggers.erase(std::remove_if(m.triggers.begin(), m.triggers.end(), gone), m.triggers.end());
+    m.contacts.erase(std::remove_if(m.contacts.begin(), m.contacts.end(), gone), m.contacts.end());
+    m.left.clear();
+
+    // A collider that became or stopped being a trigger is re-filed in the pair cache.
+    for (auto& p : m.proxies) {
+        if (p->inBullet && p->trigger != p->collider->isTrigger()) {
+            m.Extract(*p);
+            m.Insert(*p);
+        }
+    }
+    m.Sync();
+
+    // Solid contacts of moving bodies: the sweep since the last step, then what
+    // touches them where they are now.
+    m.newContacts.clear();
+    auto solidFor = [this](const Proxy* self) {
+        return [this, self](const Proxy& other) {
+            return &other != self && !other.collider->isTrigger() && !SameObject(*self, other) &&
+                   matrix_.Collides(LayerOf(*self), LayerOf(other));
+        };
+    };
+    auto addContact = [&m](Proxy* self, const Hit& h) {
+        Pair pair = MakePair(self, h.proxy);
+        for (const Pair& c : m.newContacts)
+            if (c.key == pair.key) return;
+        // Point on the other's surface, normal towards the one that was swept.
+        bool selfIsA = pair.a == self;
+        pair.point = h.point;
+        pair.normal = selfIsA ? h.normal : -h.normal;
+        pair.separation = h.fraction < 0 ? h.fraction : 0;
+        m.newContacts.push_back(pair);
+    };
+    std::vector<Rigidbody*> bodies(m.bodies);
+    for (Rigidbody* body : bodies) {
+        if (!body->isActiveAndEnabled()) continue;
+        m.colliders.clear();
+        body->gameObject()->GetComponents(m.colliders);
+        for (Collider* c : m.colliders) {
+            Proxy* self = c->proxy_;
+            if (!self || !self->inBullet || c->isTrigger()) continue;
+            auto filter = solidFor(self);
+            const btTransform& to = self->object->getWorldTransform();
+            m.hits.clear();
+            if (self->hasLastStep &&
+                (self->lastStep.getOrigin() != to.getOrigin() || !(self->lastStep.getRotation() == to.getRotation()))) {
+                btVector3 dir = to.getOrigin() - self->lastStep.getOrigin();
+                SweepHits<decltype(filter)> sweep(filter, m.hits, false, dir, false);
+                m.world->convexSweepTest(self->shape.get(), self->lastStep, to, sweep);
+                std::sort(m.hits.begin(), m.hits.end(), HitBefore);
+                for (Hit& h : m.hits) {
+                    h.fraction = 0;
+                    addContact(self, h);
+                }
+            }
+            m.touches.clear();
+            Touches<decltype(filter)> touch(self->object.get(), filter, m.touches);
+            m.world->contactTest(self->object.get(), touch);
+            std::sort(m.touches.begin(), m.touches.end(),
+                      [](const Hit& x, const Hit& y) { return x.proxy->serial < y.proxy->serial; });
+            for (const Hit& h : m.touches) addContact(self, h);
+        }
+    }
+    std::sort(m.newContacts.begin(), m.newContacts.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+
+    // Trigger overlaps from Bullet's pair cache.
+    m.newTriggers.clear();
+    m.world->performDiscreteCollisionDetection();
+    btDispatcher* d = m.world->getDispatcher();
+    for (int i = 0, n = d->getNumManifolds(); i < n; ++i) {
+        btPersistentManifold* mf = d->getManifoldByIndexInternal(i);
+        Proxy* a = ProxyOf(mf->getBody0());
+        Proxy* b = ProxyOf(mf->getBody1());
+        if (!a || !b || !a->collider || !b->collider) continue;
+        if (!a->collider->isTrigger() && !b->collider->isTrigger()) continue;
+        if (SameObject(*a, *b) || !matrix_.Collides(LayerOf(*a), LayerOf(*b))) continue;
+        bool touching = false;
+        for (int k = 0; k < mf->getNumContacts() && !touching; ++k) touching = mf->getContactPoint(k).getDistance() < 0;
+        if (touching) m.newTriggers.push_back(MakePair(a, b));
+    }
+    std::sort(m.newTriggers.begin(), m.newTriggers.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+
+    // Swap in the new state before calling out, so callbacks see a settled world.
+    std::vector<Pair> oldTriggers, oldContacts;
+    oldTriggers.swap(m.triggers);
+    oldContacts.swap(m.contacts);
+    m.triggers = m.newTriggers;
+    m.contacts = m.newContacts;
+
+    core::Engine& engine = *engine_;
+    auto contains = [](const std::vector<Pair>& list, const PairKey& key) {
+        auto it =
+            std::lower_bound(list.begin(), list.end(), key, [](const Pair& x, const PairKey& k) { return x.key < k; });
+        return it != list.end() && it->key == key;
+    };
+    enum class Kind { Enter, Stay, Exit };
+    auto deliverTrigger = [&](const Pair& p, Kind kind) {
+        for (int side = 0; side < 2; ++side) {
+            if (!Alive(p)) return;
+            Collider& self = side == 0 ? *p.a->collider : *p.b->collider;
+            Collider& other = side == 0 ? *p.b->collider : *p.a->collider;
+            ForListeners(m.listeners, self, [&](core::Behaviour* b, ContactListener& l) {
+                if (!Alive(p)) return;
+                switch (kind) {
+                    case Kind::Enter:
+                        engine.Guard(b, "OnTriggerEnter", [&] { l.OnTriggerEnter(other); });
+                        break;
+                    case Kind::Stay:
+                        engine.Guard(b, "OnTriggerStay", [&] { l.OnTriggerStay(other); });
+                        break;
+                    case Kind::Exit:
+                        engine.Guard(b, "OnTriggerExit", [&] { l.OnTriggerExit(other); });
+                        break;
+                }
+            });
+        }
+    };
+    auto deliverContact = [&](const Pair& p, Kind kind) {
+        for (int side = 0; side < 2; ++side) {
+            if (!Alive(p)) return;
+            Collider& self = side == 0 ? *p.a->collider : *p.b->collider;
+            Collider& other = side == 0 ? *p.b->collider : *p.a->collider;
+            Collision collision;
+            collision.collider = &other;
+            ContactPoint cp;
+            cp.point = p.point;
+            cp.normal = side == 0 ? p.normal : -p.normal;
+            cp.separation = p.separation;
+            cp.thisCollider = &self;
+            cp.otherCollider = &other;
+            if (kind != Kind::Exit) collision.contacts.push_back(cp);
+            ForListeners(m.listeners, self, [&](core::Behaviour* b, ContactListener& l) {
+                if (!Alive(p)) return;
+                switch (kind) {
+                    case Kind::Enter:
+                        engine.Guard(b, "OnCollisionEnter", [&] { l.OnCollisionEnter(collision); });
+                        break;
+                    case Kind::Stay:
+                        engine.Guard(b, "OnCollisionStay", [&] { l.OnCollisionStay(collision); });
+                        break;
+                    case Kind::Exit:
+                        engine.Guard(b, "OnCollisionExit", [&] { l.OnCollisionExit(collision); });
+                        break;
+                }
+            });
+        }
+    };
+    // Copies: callbacks may change the live lists (a collider leaving the world).
+    std::vector<Pair> curContacts(m.contacts), curTriggers(m.triggers);
+    for (const Pair& p : curContacts)
+        if (!contains(oldContacts, p.key)) deliverContact(p, Kind::Enter);
+    for (const Pair& p : curTriggers)
+        if (!contains(oldTriggers, p.key)) deliverTrigger(p, Kind::Enter);
+    for (const Pair& p : curContacts)
+        if (contains(oldContacts, p.key)) deliverContact(p, Kind::Stay);
+    for (const Pair& p : curTriggers)
+        if (contains(oldTriggers, p.key)) deliverTrigger(p, Kind::Stay);
+    for (const Pair& p : oldContacts)
+        if (!contains(curContacts, p.key)) deliverContact(p, Kind::Exit);
+    for (const Pair& p : oldTriggers)
+        if (!contains(curTriggers, p.key)) deliverTrigger(p, Kind::Exit);
+
+    // The next sweep of each body starts where this step (and its callbacks) left it.
+    m.Sync();
+    for (auto& p : m.proxies) {
+        p->lastStep = p->object->getWorldTransform();
+        p->hasLastStep = true;
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+namespace {
+struct QueryFilter {
+    LayerMask mask;
+    bool triggers;
+    bool operator()(const Proxy& p) const {
+        return MaskContains(mask, LayerOf(p)) && (triggers || !p.collider->isTrigger());
+    }
+};
+
+Vector3 SafeDirection(Vector3 d) {
+    float len = d.Magnitude();
+    return len > 0 ? d / len : Vector3::Zero();
+}
+
+// Casts stop somewhere finite; float precision would not survive more.
+constexpr float kMaxCast = 100000.0f;
+}  // namespace
+
+std::vector<RaycastHit> World::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
+                                          QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> out;
+    Vector3 dir = SafeDirection(direction);
+    if (dir == Vector3::Zero() || !(maxDistance > 0)) return out;
+    float length = std::min(maxDistance, kMaxCast);
+    Impl& m = *impl_;
+    m.Sync();
+    QueryFilter filter{mask, triggers == QueryTriggerInteraction::Collide ||
+                                 (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_)};
+    m.hits.clear();
+    RayHits<QueryFilter> cb(filter, m.hits);
+    m.world->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+    std::sort(m.hits.begin(), m.hits.end(), HitBefore);
+    for (const Hit& h : m.hits) {
+        if (h.proxy->cached.Contains(origin)) continue;  // started inside it
+        bool seen = false;
+        for (const RaycastHit& r : out) seen = seen || r.collider == h.proxy->collider;
+        if (seen) continue;
+        out.push_back(
+            {h.proxy->collider, origin + dir * (h.fraction * length), h.normal.Normalized(), h.fraction * length});
+    }
+    return out;
+}
+
+bool World::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
+                    QueryTriggerInteraction triggers) {
+    Vector3 dir = SafeDirection(direction);
+    if (dir == Vector3::Zero() || !(maxDistance > 0)) return false;
+    float length = std::min(maxDistance, kMaxCast);
+    Impl& m = *impl_;
+    m.Sync();
+    QueryFilter filter{mask, triggers == QueryTriggerInteraction::Collide ||
+                                 (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_)};
+    m.hits.clear();
+    RayHits<QueryFilter> cb(filter, m.hits);
+    m.world->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+    const Hit* best = nullptr;
+    for (const Hit& h : m.hits) {
+        if (h.proxy->cached.Contains(origin)) continue;
+        if (!best || HitBefore(h, *best)) best = &h;
+    }
+    if (!best) return false;
+    hit = {best->proxy->collider, origin + dir * (best->fraction * length), best->normal.Normalized(),
+           best->fraction * length};
+    return true;
+}
+
+int World::OverlapSphereNonAlloc(Vector3 center, float radius, std::vector<Collider*>& results, LayerMask mask,
+                                 QueryTriggerInteraction triggers) {
+    results.clear();
+    if (!(radius >= 0)) return 0;
+    Impl& m = *impl_;
+    m.Sync();
+    QueryFilter filter{mask, triggers == QueryTriggerInteraction::Collide ||
+                                 (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_)};
+    struct Candidates : btBroadphaseAabbCallback {
+        std::vector<Hit>* out;
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (Proxy* p = ProxyOf(proxy)) out->push_back({p, 0, {}, {}});
+            return true;
+        }
+    } cb;
+    m.hits.clear();
+    cb.out = &m.hits;
+    btVector3 r(radius, radius, radius);
+    m.broadphase->aabbTest(ToBt(center) - r, ToBt(center) + r, cb);
+    std::sort(m.hits.begin(), m.hits.end(),
+              [](const Hit& x, const Hit& y) { return x.proxy->serial < y.proxy->serial; });
+    for (const Hit& h : m.hits) {
+        const Proxy& p = *h.proxy;
+        if (!p.collider || !filter(p) || !p.cached.OverlapsSphere(center, radius)) continue;
+        results.push_back(p.collider);
+    }
+    return static_cast<int>(results.size());
+}
+
+std::vector<Collider*> World::OverlapSphere(Vector3 center, float radius, LayerMask mask,
+                                            QueryTriggerInteraction triggers) {
+    std::vector<Collider*> out;
+    OverlapSphereNonAlloc(center, radius, out, mask, triggers);
+    return out;
+}
+
+bool World::CheckSphere(Vector3 center, float radius, LayerMask mask, QueryTriggerInteraction triggers) {
+    std::vector<Collider*>& scratch = impl_->colliders;
+    return OverlapSphereNonAlloc(center, radius, scratch, mask, triggers) > 0;
+}
+
+bool World::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
+                       LayerMask mask, QueryTriggerInteraction triggers) {
+    Vector3 dir = SafeDirection(direction);
+    if (dir == Vector3::Zero() || !(maxDistance > 0) || !(radius > 0)) return false;
+    float length = std::min(maxDistance, kMaxCast);
+    Impl& m = *impl_;
+    m.Sync();
+    // What the sphere starts in is passed through.
+    std::vector<Collider*> inside;
+    OverlapSphereNonAlloc(origin, radius, inside, mask, triggers);
+    QueryFilter base{mask, triggers == QueryTriggerInteraction::Collide ||
+                               (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_)};
+    auto filter = [&](const Proxy& p) {
+        return base(p) && std::find(inside.begin(), inside.end(), p.collider) == inside.end();
+    };
+    btSphereShape sphere(radius);
+    btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
+    m.hits.clear();
+    SweepHits<decltype(filter)> cb(filter, m.hits, true, ToBt(dir), false);
+    m.world->convexSweepTest(&sphere, from, to, cb);
+    const Hit* best = nullptr;
+    for (const Hit& h : m.hits)
+        if (!best || HitBefore(h, *best)) best = &h;
+    if (!best) return false;
+    hit = {best->proxy->collider, best->point, best->normal, best->fraction * length};
+    return true;
+}
+
+// ---------------------------------------------------------------- character moves
+
+CollisionFlags World::MoveCharacter(CharacterController& cc, Vector3 motion) {
+    Impl& m = *impl_;
+    Proxy* self = cc.proxy_;
+    if (!self) return None;
+    m.Sync();
+    bool wasSynced = m.syncedTransforms == core::Transform::ChangeCount();
+    uint32_t flags = None;
+    Vector3 start = self->cached.position;
+    Vector3 pos = start;
+    if (self->inBullet) {
+        auto solid = [this, self](const Proxy& other) {
+            return &other != self && !other.collider->isTrigger() && !SameObject(*self, other) &&
+                   matrix_.Collides(LayerOf(*self), LayerOf(other));
+        };
+        // What the capsule already sits deeper in than its skin is passed through.
+        m.touches.clear();
+        Touches<decltype(solid)> touch(self->object.get(), solid, m.touches);
+        m.world->contactTest(self->object.get(), touch);
+        std::vector<const Proxy*> inside;
+        for (const Hit& h : m.touches)
+            if (h.fraction < -cc.skinWidth()) inside.push_back(h.proxy);
+        auto blocking = [&](const Proxy& other) {
+            return solid(other) && std::find(inside.begin(), inside.end(), &other) == inside.end();
+        };
+        const float gap = 0.001f;  // kept from what it stops at, so the next move starts clear
+        Vector3 remaining = motion;
+        btTransform from = self->object->getWorldTransform();
+        for (int i = 0; i < 4; ++i) {
+            float len = remaining.Magnitude();
+            if (len < 1e-6f) break;
+            Vector3 dir = remaining / len;
+            from.setOrigin(ToBt(pos));
+            btTransform to(from.getRotation(), ToBt(pos + remaining));
+            m.hits.clear();
+            SweepHits<decltype(blocking)> cb(blocking, m.hits, true, ToBt(dir), true);
+            m.world->convexSweepTest(self->shape.get(), from, to, cb);
+            const Hit* best = nullptr;
+            for (const Hit& h : m.hits)
+                if (!best || HitBefore(h, *best)) best = &h;
+            if (!best) {
+                pos += remaining;
+                break;
+            }
+            Vector3 n = best->normal;
+            if (n.y > 0.7f)
+                flags |= Below;
+            else if (n.y < -0.7f)
+                flags |= Above;
+            else
+                flags |= Sides;
+            float travel = std::max(0.0f, best->fraction * len - gap);
+            pos += dir * travel;
+            Vector3 rest = dir * (len - best->fraction * len);
+            remaining = rest - n * Vector3::Dot(rest, n);
+        }
+    } else {
+        pos += motion;
+    }
+    core::Transform* t = cc.transform();
+    Vector3 delta = pos - start;
+    t->SetPosition(t->position() + delta);
+    float dt = engine_->deltaTime();
+    cc.velocity_ = dt > 0 ? delta / dt : Vector3::Zero();
+    cc.flags_ = static_cast<CollisionFlags>(flags);
+    m.Update(*self);
+    // Only this body moved: the rest of the world is still in step.
+    if (wasSynced && t->childCount() == 0) m.syncedTransforms = core::Transform::ChangeCount();
+    return cc.flags_;
+}
+
+CollisionFlags CharacterController::Move(Vector3 motion) {
+    if (!isActiveAndEnabled() || !world()) {
+        flags_ = None;
+        velocity_ = Vector3::Zero();
+        return None;
+    }
+    return world()->MoveCharacter(*this, motion);
+}
+
+// ---------------------------------------------------------------- the current world's queries
+
+namespace {
+World* W() {
+    return World::Current();
+}
+}  // namespace
+
+bool Physics::Raycast(Vector3 o, Vector3 d, RaycastHit& hit, float maxDistance, LayerMask mask,
+                      QueryTriggerInteraction t) {
+    return W() && W()->Raycast(o, d, hit, maxDistance, mask, t);
+}
+bool Physics::Raycast(Vector3 o, Vector3 d, float maxDistance, LayerMask mask, QueryTriggerInteraction t) {
+    RaycastHit hit;
+    return W() && W()->Raycast(o, d, hit, maxDistance, mask, t);
+}
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 o, Vector3 d, float maxDistance, LayerMask mask,
+                                            QueryTriggerInteraction t) {
+    return W() ? W()->RaycastAll(o, d, maxDistance, mask, t) : std::vector<RaycastHit>{};
+}
+bool Physics::SphereCast(Vector3 o, float r, Vector3 d, RaycastHit& hit, float maxDistance, LayerMask mask,
+                         QueryTriggerInteraction t) {
+    return W() && W()->SphereCast(o, r, d, hit, maxDistance, mask, t);
+}
+std::vector<Collider*> Physics::OverlapSphere(Vector3 c, float r, LayerMask mask, QueryTriggerInteraction t) {
+    return W() ? W()->OverlapSphere(c, r, mask, t) : std::vector<Collider*>{};
+}
+bool Physics::CheckSphere(Vector3 c, float r, LayerMask mask, QueryTriggerInteraction t) {
+    return W() && W()->CheckSphere(c, r, mask, t);
+}
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (W()) W()->collisionMatrix().SetIgnore(a, b, ignore);
+}
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+    return W() && !W()->collisionMatrix().Collides(a, b);
+}
+
+}  // namespace physics

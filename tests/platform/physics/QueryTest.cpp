@@ -1,0 +1,230 @@
+// Overlaps, ray and sphere casts: masks, triggers, starting inside, rotated shapes.
+#include <gtest/gtest.h>
+
+#include "PhysicsFixture.h"
+
+namespace {
+
+using namespace physics_test;
+using core::Vector3;
+using physics::QueryTriggerInteraction;
+
+class QueryTest : public PhysicsTest {
+protected:
+    QueryTest() {
+        tank = Box("tank", {0, 0.5f, 5}, {1, 1, 1}, Tank);
+        wall = Box("wall", {0, 0.5f, 10}, {8, 1, 1}, Scene);
+        pickup = Sphere("pickup", {2, 0.5f, 5}, 0.5f, Prop, true);
+        hidden = Box("hidden", {-2, 0.5f, 5}, {1, 1, 1}, IgnoreRaycast);
+    }
+    physics::Collider *tank, *wall, *pickup, *hidden;
+};
+
+std::vector<std::string> Names(const std::vector<physics::Collider*>& list) {
+    std::vector<std::string> out;
+    for (auto* c : list) out.push_back(c->gameObject()->name());
+    return out;
+}
+
+TEST_F(QueryTest, OverlapSphereByMaskAndTriggers) {
+    struct Case {
+        const char* what;
+        physics::LayerMask mask;
+        QueryTriggerInteraction triggers;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"all layers, global default reports triggers",
+         physics::kAllLayers,
+         QueryTriggerInteraction::UseGlobal,
+         {"tank", "pickup", "hidden"}},
+        {"all layers without triggers", physics::kAllLayers, QueryTriggerInteraction::Ignore, {"tank", "hidden"}},
+        {"tank and prop",
+         physics::MaskOf(Tank) | physics::MaskOf(Prop),
+         QueryTriggerInteraction::Collide,
+         {"tank", "pickup"}},
+        {"prop without triggers", physics::MaskOf(Prop), QueryTriggerInteraction::Ignore, {}},
+        {"scene only: the wall is out of reach", physics::MaskOf(Scene), QueryTriggerInteraction::UseGlobal, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Names(world->OverlapSphere({0, 0.5f, 5}, 2.5f, c.mask, c.triggers)), c.expected) << c.what;
+
+    world->SetQueriesHitTriggers(false);
+    EXPECT_EQ(Names(world->OverlapSphere({0, 0.5f, 5}, 2.5f)), (std::vector<std::string>{"tank", "hidden"}));
+}
+
+TEST_F(QueryTest, OverlapSphereTouchesBoxEdgesExactly) {
+    // The tank box spans x in [-0.5, 0.5]; a sphere at x = 1.4 of radius 0.95 reaches it, 0.85 does not.
+    EXPECT_EQ(Names(world->OverlapSphere({1.4f, 0.5f, 5}, 0.95f, physics::MaskOf(Tank))),
+              (std::vector<std::string>{"tank"}));
+    EXPECT_TRUE(world->OverlapSphere({1.4f, 0.5f, 5}, 0.85f, physics::MaskOf(Tank)).empty());
+}
+
+TEST_F(QueryTest, RaycastFirstHitByMask) {
+    struct Case {
+        const char* what;
+        Vector3 origin;
+        physics::LayerMask mask;
+        QueryTriggerInteraction triggers;
+        const char* expected;  ///< nullptr: no hit
+        float distance;
+    };
+    const Case cases[] = {
+        {"tank in front of the wall",
+         {0, 0.5f, 0},
+         physics::kDefaultRaycastLayers,
+         QueryTriggerInteraction::UseGlobal,
+         "tank",
+         4.5f},
+        {"scene mask sees past the tank",
+         {0, 0.5f, 0},
+         physics::MaskOf(Scene),
+         QueryTriggerInteraction::UseGlobal,
+         "wall",
+         9.5f},
+        {"trigger pick-up in the way",
+         {2, 0.5f, 0},
+         physics::kAllLayers,
+         QueryTriggerInteraction::UseGlobal,
+         "pickup",
+         4.5f},
+        {"trigger pick-up ignored", {2, 0.5f, 0}, physics::kAllLayers, QueryTriggerInteraction::Ignore, "wall", 9.5f},
+        {"ignore-raycast layer is not in the default mask",
+         {-2, 0.5f, 0},
+         physics::kDefaultRaycastLayers,
+         QueryTriggerInteraction::UseGlobal,
+         "wall",
+         9.5f},
+        {"all layers include it",
+         {-2, 0.5f, 0},
+         physics::kAllLayers,
+         QueryTriggerInteraction::UseGlobal,
+         "hidden",
+         4.5f},
+    };
+    for (const Case& c : cases) {
+        physics::RaycastHit hit;
+        bool found = world->Raycast(c.origin, {0, 0, 1}, hit, 100, c.mask, c.triggers);
+        if (!c.expected) {
+            EXPECT_FALSE(found) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(found) << c.what;
+        EXPECT_EQ(hit.gameObject()->name(), c.expected) << c.what;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.what;
+        ExpectNear(hit.point, c.origin + Vector3(0, 0, c.distance), 1e-3f);
+        ExpectNear(hit.normal, {0, 0, -1}, 1e-3f);
+    }
+}
+
+TEST_F(QueryTest, RaycastShortOfTheTargetOrFromInsideFindsNothingThere) {
+    physics::RaycastHit hit;
+    EXPECT_FALSE(world->Raycast({0, 0.5f, 0}, {0, 0, 1}, hit, 4.0f));
+    // Starting inside the tank: the tank is passed through, the wall is the hit.
+    ASSERT_TRUE(world->Raycast({0, 0.5f, 5}, {0, 0, 1}, hit, 100));
+    EXPECT_EQ(hit.gameObject()->name(), "wall");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    // A zero direction casts nothing.
+    EXPECT_FALSE(world->Raycast({0, 0.5f, 0}, {0, 0, 0}, hit, 100));
+}
+
+TEST_F(QueryTest, RaycastAllIsNearestFirst) {
+    auto hits = world->RaycastAll({0, 0.5f, 0}, {0, 0, 1}, 100);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].gameObject()->name(), "tank");
+    EXPECT_EQ(hits[1].gameObject()->name(), "wall");
+}
+
+TEST_F(QueryTest, QueriesSeeTransformsAtTheMomentOfTheCall) {
+    tank->transform()->SetPosition({0, 0.5f, 20});
+    physics::RaycastHit hit;
+    ASSERT_TRUE(world->Raycast({0, 0.5f, 0}, {0, 0, 1}, hit, 100));
+    EXPECT_EQ(hit.gameObject()->name(), "wall");
+    // A parent moved carries its child's collider along.
+    core::GameObject* parent = Object("parent", {0, 0, 0});
+    tank->transform()->SetParent(parent->transform(), false);
+    tank->transform()->SetLocalPosition({0, 0.5f, 2});
+    parent->transform()->SetPosition({30, 0, 0});
+    ASSERT_TRUE(world->Raycast({30, 0.5f, 0}, {0, 0, 1}, hit, 100));
+    EXPECT_EQ(hit.gameObject()->name(), "tank");
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
+    // A grown shape is seen at once too.
+    static_cast<physics::BoxCollider*>(tank)->SetSize({1, 1, 3});
+    ASSERT_TRUE(world->Raycast({30, 0.5f, 0}, {0, 0, 1}, hit, 100));
+    EXPECT_NEAR(hit.distance, 0.5f, 1e-3f);
+}
+
+TEST_F(QueryTest, DisabledAndInactiveCollidersLeaveQueries) {
+    tank->SetEnabled(false);
+    physics::RaycastHit hit;
+    ASSERT_TRUE(world->Raycast({0, 0.5f, 0}, {0, 0, 1}, hit, 100));
+    EXPECT_EQ(hit.gameObject()->name(), "wall");
+    tank->SetEnabled(true);
+    wall->gameObject()->SetActive(false);
+    ASSERT_TRUE(world->Raycast({0, 0.5f, 0}, {0, 0, 1}, hit, 100, physics::MaskOf(Scene) | physics::MaskOf(Tank)));
+    EXPECT_EQ(hit.gameObject()->name(), "tank");
+    EXPECT_FALSE(world->Raycast({0, 0.5f, 0}, {0, 0, 1}, hit, 100, physics::MaskOf(Scene)));
+}
+
+TEST_F(QueryTest, RotatedBoxFollowsTheEngineRotation) {
+    // A long thin box turned 90° about Y lies along X.
+    auto* bar = Box("bar", {0, 0.5f, 30}, {0.2f, 1, 6}, Scene);
+    bar->transform()->SetRotation(core::Quaternion::Euler(0, 90, 0));
+    physics::RaycastHit hit;
+    EXPECT_TRUE(world->Raycast({2.5f, 0.5f, 25}, {0, 0, 1}, hit, 100, physics::MaskOf(Scene)));
+    EXPECT_NEAR(hit.distance, 4.9f, 1e-3f);
+    EXPECT_FALSE(world->Raycast({3.5f, 0.5f, 25}, {0, 0, 1}, hit, 100, physics::MaskOf(Scene)));
+    // Bounds follow the turn as well.
+    ExpectNear(bar->bounds().extents, {3, 0.5f, 0.1f}, 1e-4f);
+}
+
+class SphereCastTest : public PhysicsTest {};
+
+TEST_F(SphereCastTest, DownwardCastReadsTheFirstContactHeight) {
+    Box("ground", {0, -0.5f, 0}, {100, 1, 100}, Default);
+    Box("crate", {10, 1, 10}, {2, 2, 2}, Scene);
+    Box("ignored", {-10, 1, -10}, {2, 2, 2}, IgnoreRaycast);
+    Sphere("orb", {20, 0.5f, 0}, 0.5f, Prop, true);
+    const physics::LayerMask notIgnored = ~physics::MaskOf(IgnoreRaycast);
+    struct Case {
+        const char* what;
+        float x, z, radius;
+        float height;  ///< of the first contact
+    };
+    const Case cases[] = {
+        {"open ground", 0, 0, 2, 0},
+        {"over the crate", 10, 10, 0.5f, 2},
+        {"sphere wider than the crate's edge catches its top corner", 11.5f, 10, 1, 2},
+        {"ignore-raycast crate is not seen", -10, -10, 1, 0},
+        {"trigger orb is met by default", 20, 0, 0.5f, 1},
+    };
+    for (const Case& c : cases) {
+        physics::RaycastHit hit;
+        ASSERT_TRUE(world->SphereCast({c.x, 50, c.z}, c.radius, {0, -1, 0}, hit, 55, notIgnored)) << c.what;
+        EXPECT_NEAR(hit.point.y, c.height, 1e-2f) << c.what;  // box edges are rounded by a few hundredths
+    }
+    physics::RaycastHit hit;
+    ASSERT_TRUE(world->SphereCast({20, 50, 0}, 0.5f, {0, -1, 0}, hit, 55, notIgnored, QueryTriggerInteraction::Ignore));
+    EXPECT_NEAR(hit.point.y, 0, 2e-3f);
+    EXPECT_NEAR(hit.distance, 49.5f, 2e-3f);
+}
+
+TEST_F(SphereCastTest, OpenSkyHasNoContactAndStartingInsideIsPassedThrough) {
+    physics::RaycastHit hit;
+    EXPECT_FALSE(world->SphereCast({0, 50, 0}, 2, {0, -1, 0}, hit, 55));
+    Box("roof", {0, 50, 0}, {10, 1, 10}, Scene);
+    Box("floor", {0, -0.5f, 0}, {10, 1, 10}, Scene);
+    ASSERT_TRUE(world->SphereCast({0, 50, 0}, 2, {0, -1, 0}, hit, 55));
+    EXPECT_EQ(hit.gameObject()->name(), "floor");
+    // Too short to reach.
+    EXPECT_FALSE(world->SphereCast({0, 50, 0}, 2, {0, -1, 0}, hit, 40));
+}
+
+TEST_F(SphereCastTest, NoWorldMeansNoHits) {
+    world.reset();
+    physics::RaycastHit hit;
+    EXPECT_FALSE(physics::Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_TRUE(physics::Physics::OverlapSphere({0, 0, 0}, 10).empty());
+}
+
+}  // namespace
