@@ -448,6 +448,10 @@ std::string LayerToName(int layer) {
 
 void SetNames(std::vector<std::string> names) {
     Table& t = Names();
+    if (names.empty()) {
+        t.loaded = false;  // read the table again on next use
+        return;
+    }
     t.names = std::move(names);
 }
 }  // namespace Layers

@@ -98,7 +98,7 @@ GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion
 namespace Layers {
 [[nodiscard]] int NameToLayer(std::string_view name);  ///< -1 when unknown
 [[nodiscard]] std::string LayerToName(int layer);       ///< "" when unnamed
-void SetNames(std::vector<std::string> names);          ///< tests
+void SetNames(std::vector<std::string> names);          ///< tests; empty re-reads layers.json
 }  // namespace Layers
 
 }  // namespace core
