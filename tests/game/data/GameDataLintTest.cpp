@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "game/data/GameDataLint.h"
+#include "game/data/GameDataLoader.h"
+
+namespace {
+
+const TankGameData& Shipped() {
+    static const std::shared_ptr<const TankGameData> data = [] {
+        GameDataLoadResult result = LoadTankGameData();
+        EXPECT_TRUE(result.data) << result.error;
+        return result.data ? result.data : std::make_shared<const TankGameData>();
+    }();
+    return *data;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const auto& line : lines) all += line + "\n";
+    return all;
+}
+
+}  // namespace
+
+TEST(GameDataLint, ShippedDataPasses) {
+    const std::vector<std::string> problems = GameDataLint::Check(Shipped());
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems:\n" << Joined(problems);
+}
+
+TEST(GameDataLint, CatchesSeededFaults) {
+    struct Case {
+        const char* name;
+        std::function<void(TankGameData&)> damage;
+        const char* expected;  // part of one reported line
+    };
+    const Case cases[] = {
+        {"level row missing", [](TankGameData& d) { d._LogicData.pop_back(); }, "_LogicData: no row for level 30"},
+        {"empty spawn magazine", [](TankGameData& d) { d._LogicData[0].BagCount = "0"; }, "spawn magazine"},
+        {"fractional experience", [](TankGameData& d) { d._LogicData[3].Exp = "12.5"; }, "_LogicData row 4 Exp"},
+        {"flag misspelt", [](TankGameData& d) { d._LogicData[2].Through = "yes"; }, "Through: \"yes\""},
+        {"weak attenuation", [](TankGameData& d) { d._LogicData[5].AttenuationCoefficient = "0.9"; },
+         "row 6 AttenuationCoefficient"},
+        {"map missing", [](TankGameData& d) { d._MapConfigure.erase(d._MapConfigure.begin() + 4); },
+         "no row for map \"6\""},
+        {"map key dangling", [](TankGameData& d) { d._MapConfigure[0].magnetNum = "zz"; }, "magnetNum: \"zz\""},
+        {"no pick-ups at start", [](TankGameData& d) { d._BloodConfigure[0].bornCount = "0"; }, "bornCount"},
+        {"skill name case", [](TankGameData& d) { d._UpSkill[4].skills.push_back("SpeedUp"); }, "\"SpeedUp\" is not"},
+        {"level offer missing", [](TankGameData& d) { d._UpSkill.pop_back(); }, "no offer for level 30"},
+        {"shell row 1", [](TankGameData& d) { d._ShellConfigure[0].level = "0"; }, "_ShellConfigure: no row \"1\""},
+        {"prop num1", [](TankGameData& d) { d._PropsModleMine[0].num = "num0"; }, "_PropsModleMine: no row \"num1\""},
+        {"skill level 10", [](TankGameData& d) { d._ChargeConfigure.pop_back(); },
+         "_ChargeConfigure: no row for level \"10\""},
+        {"skill cost", [](TankGameData& d) { d._SkillLevelUpCostConfig[3].CoinCost = "cheap"; }, "CoinCost"},
+        {"speed term", [](TankGameData& d) { d._SpeedConfigure.back().b = "0.05"; }, "a - 30 b"},
+        {"last-row table empty", [](TankGameData& d) { d._BattleDistance.clear(); }, "_BattleDistance: needs"},
+        {"profile missing", [](TankGameData& d) { d._AIInfoConfigure.pop_back(); }, "no profile \"AI_35\""},
+        {"profile key", [](TankGameData& d) { d._AIInfoConfigure[0].hurtNum = "99"; }, "hurtNum: \"99\""},
+        {"tank asset", [](TankGameData& d) { d._AIInfoConfigure[6].tankAsset = "1,2"; }, "tankAsset: \"1,2\""},
+        {"population count", [](TankGameData& d) { d._AIConfigure[0].AI_3 = "120"; }, "outside 0..99"},
+        {"population range", [](TankGameData& d) { d._AIInitConfigure[1].playerLevel = "4..8"; }, "\"4..8\""},
+        {"level gap", [](TankGameData& d) { d._AIInitConfigure[1].playerLevel = "5-8"; },
+         "mode 0 has no row for player level 4"},
+        {"update profile", [](TankGameData& d) { d._AIInitConfigure[0].aiUpdateConfig += "|AI_36"; },
+         "\"AI_36\" is no profile"},
+        {"few names", [](TankGameData& d) { d._NameConfigure.resize(8); }, "distinct names"},
+        {"kill gap", [](TankGameData& d) { d._GameOverKillBonusConfigure[2].minKill = "4"; }, "minKill: expected 3"},
+        {"no open end", [](TankGameData& d) { d._GameOverKillBonusConfigure.back().maxKill = "40"; }, "open-ended"},
+        {"rank rows", [](TankGameData& d) { d._LevelRankSkillConfig.resize(1); }, "at least two rows"},
+        {"sign-in twice", [](TankGameData& d) { d._SignAwardConfigure[1].Day = "1"; }, "day 1 has 2 rows"},
+        {"sign-in kind", [](TankGameData& d) { d._SignAwardConfigure[0].AwardType = "coin"; }, "AwardType: \"coin\""},
+        {"tiers out of order", [](TankGameData& d) { d._AchievementGameCountConfigure[2].Target = "3"; },
+         "Target: not ascending"},
+        {"award unknown tank", [](TankGameData& d) { d._AchievementKillCountConfigure[0].Award_TankID = "8001"; },
+         "tank 8001 has no _FreePlayConfigure row"},
+        {"starting tank", [](TankGameData& d) { d._FreePlayConfigure.erase(d._FreePlayConfigure.begin() + 2); },
+         "tank 1003"},
+        {"trial of the starter", [](TankGameData& d) { d._DemoGiftConfig.push_back({"1003"}); },
+         "starting tank cannot"},
+        {"zone grows", [](TankGameData& d) { d._BattleConfigure[2].length = "210"; }, "length: must shrink"},
+        {"zone index gap", [](TankGameData& d) { d._BattleConfigure[1].index = "3"; }, "index: \"3\", expected 2"},
+        {"air drop count", [](TankGameData& d) { d._BattleAirdropConfigure[0].refreshCount = "1"; }, "at least 2"},
+        {"upgrade rows", [](TankGameData& d) { d._Tank4UpgradeConfig.pop_back(); }, "_Tank4UpgradeConfig: 29 rows"},
+        {"upgrade time", [](TankGameData& d) { d._Tank2UpgradeConfig[3].consumeTime = "0"; },
+         "consumeTime: must be above 0"},
+        {"reduce percent", [](TankGameData& d) { d._Tank7UpgradeConfig[0].reducePercent = "25"; }, "reducePercent"},
+        {"task id", [](TankGameData& d) { std::swap(d._TaskConfigs[0], d._TaskConfigs[1]); }, "_TaskConfigs row 1 id"},
+        {"task currencies", [](TankGameData& d) { d._TaskConfigs[0].reward3 = "1|5"; }, "mix coins and gems"},
+        {"chest form", [](TankGameData& d) { d._TotalTaskConfigs[2].reward5 = "1|40,2|4001"; }, "reward5"},
+        {"box missing", [](TankGameData& d) { d._BoxConfigs.pop_back(); }, "no box \"3\""},
+        {"first level exp", [](TankGameData& d) { d._LevelExpConfig[0].exp = "10"; }, "must be \"0\""},
+        {"reachable end", [](TankGameData& d) { d._LevelExpConfig.back().exp = "500"; }, "out of reach"},
+        {"head reward", [](TankGameData& d) { d._LevelRewardConfig[3].rewardValue = "10006"; }, "head 10003"},
+        {"locked head", [](TankGameData& d) { d._LevelSkinConfigure[0].state = "1"; }, "only 10003, 10004 and 10005"},
+        {"double kill", [](TankGameData& d) { d._DoubleKillConfig[1].skillValue = "2"; }, "skillValue: 2 twice"},
+        {"spawn id", [](TankGameData& d) { d._zombieSpawnConfigs[0].id = "1012"; }, "id: expected 1011"},
+        {"spawn lists", [](TankGameData& d) { d._zombieSpawnConfigs[0].counts += ",4"; }, "differ in length"},
+        {"unknown zombie", [](TankGameData& d) { d._zombieSpawnConfigs[0].zombieIds = "77"; }, "zombie 77 has no row"},
+        {"zombie id too big", [](TankGameData& d) { d._zombieConfigs[0].id = "30000"; }, "too large"},
+        {"drop pool", [](TankGameData& d) { d._zombieConfigs[0].dropPoolId = "9"; }, "dropPoolId: \"9\""},
+        {"tank base", [](TankGameData& d) { d._tankBaseConfigs[0].id = "2"; }, "_tankBaseConfigs: no row \"1\""},
+        {"text missing",
+         [](TankGameData& d) { std::erase_if(d._TextConfig, [](const TextConfig& t) { return t.ID == "197"; }); },
+         "text \"197\" is not in _TextConfig"},
+        {"placeholder lost",
+         [](TankGameData& d) {
+             for (auto& t : d._TextConfig) {
+                 if (t.ID == "175") t.German = "Stufe";
+             }
+         },
+         "_TextConfig 175 German: lacks \"{0}\""},
+        {"duplicate text", [](TankGameData& d) { d._TextConfig.push_back(d._TextConfig.front()); }, "appears twice"},
+        {"empty translation", [](TankGameData& d) { d._TextConfig[4].Korean.clear(); }, "Korean: empty"},
+    };
+    for (const Case& c : cases) {
+        TankGameData copy = Shipped();
+        c.damage(copy);
+        const std::string report = Joined(GameDataLint::Check(copy));
+        EXPECT_NE(report.find(c.expected), std::string::npos) << c.name << ":\n" << report;
+    }
+}
