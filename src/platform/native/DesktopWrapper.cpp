@@ -243,10 +243,10 @@ void DesktopWrapper::TAEventPropertie(const std::string& name, const std::string
 
 void DesktopWrapper::WriteEventLine(const NamedEvent& e) {
     if (!eventFile_.is_open() || eventFileFailed_) return;
-    nlohmann::json line = {{"frame", e.frame}, {"event", e.name}};
-    auto parsed = nlohmann::json::parse(e.properties, nullptr, false);
-    line["properties"] = parsed.is_discarded() ? nlohmann::json(e.properties) : parsed;
-    eventFile_ << line.dump() << '\n';
+    nlohmann::ordered_json line = {{"frame", e.frame}, {"event", e.name}};
+    auto parsed = nlohmann::ordered_json::parse(e.properties, nullptr, false);  // keeps the members' order
+    line["properties"] = parsed.is_discarded() ? nlohmann::ordered_json(e.properties) : parsed;
+    eventFile_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     eventFile_.flush();
     if (!eventFile_) {
         core::ErrorChannel::Report(

@@ -5,6 +5,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace native {
 
@@ -32,6 +34,10 @@ public:
     [[nodiscard]] virtual bool isPrivacySettingsButtonEnabled() = 0;
     virtual void PresentCMPForm() = 0;
 };
+
+// A named event's properties as the wrapper takes them: one compact JSON object,
+// members in the given order, every value a string.
+[[nodiscard]] std::string PropertiesToJson(const std::vector<std::pair<std::string, std::string>>& properties);
 
 // The wrapper the platform layer talks to; null when none is present (the
 // platform layer then answers false and does nothing, as without a phone).

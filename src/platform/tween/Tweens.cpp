@@ -158,7 +158,30 @@ Tween MakeShake(Target target, std::function<Vector3()> get, std::function<void(
     return detail::AddToEngine(std::move(core));
 }
 
+Tween MakeJump(Transform* t, bool world, Vector3 to, float power, int jumps, float duration) {
+    if (Missing(t, "a jump")) return {};
+    auto core = std::make_shared<detail::OffsetCore>();
+    core->get = [t, world] { return world ? t->position() : t->localPosition(); };
+    core->set = [t, world](const Vector3& p) { world ? t->SetPosition(p) : t->SetLocalPosition(p); };
+    core->duration = std::max(0.0f, duration);
+    core->target = Target::Of(t);
+    auto travel = std::make_shared<Vector3>();
+    core->prepare = [travel, to](detail::OffsetCore& c) { *travel = to - c.start; };
+    const float hops = static_cast<float>(std::max(1, jumps));
+    core->offset = [travel, power, hops](float k) {
+        return *travel * k + Vector3::Up() * (power * std::fabs(std::sin(core::Mathf::PI * hops * k)));
+    };
+    return detail::AddToEngine(std::move(core));
+}
+
 }  // namespace
+
+Tween Jump(Transform* t, Vector3 to, float power, int jumps, float duration) {
+    return MakeJump(t, true, to, power, jumps, duration);
+}
+Tween LocalJump(Transform* t, Vector3 to, float power, int jumps, float duration) {
+    return MakeJump(t, false, to, power, jumps, duration);
+}
 
 Tween Move(Transform* t, Vector3 to, float duration) {
     return Vector(

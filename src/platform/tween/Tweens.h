@@ -204,6 +204,10 @@ enum class RotateMode {
 Tween Rotate(core::Transform* t, core::Vector3 euler, float duration, RotateMode mode = RotateMode::Fast);
 Tween LocalRotate(core::Transform* t, core::Vector3 euler, float duration, RotateMode mode = RotateMode::Fast);
 
+// Moves to `to` in `jumps` hops of height `power` (world units, along Y).
+Tween Jump(core::Transform* t, core::Vector3 to, float power, int jumps, float duration);
+Tween LocalJump(core::Transform* t, core::Vector3 to, float power, int jumps, float duration);
+
 // Punches swing away by up to `punch` and settle back; `vibrato` is swings per
 // second, `elasticity` (0..1) how far they swing past the start.
 Tween PunchPosition(core::Transform* t, core::Vector3 punch, float duration, int vibrato = 10, float elasticity = 1);

@@ -176,10 +176,19 @@ TEST_F(DesktopWrapperTest, NamedEventsGoToTheSinkAndTheFile) {
     EXPECT_EQ(lines[0]["event"], "gt_ad_show");
     EXPECT_EQ(lines[0]["properties"]["ad_type"], "视频");
     EXPECT_EQ(lines[1]["properties"]["login_day"], "1");
+    std::ifstream again(file);
+    std::getline(again, line);
+    EXPECT_LT(line.find("\"lev\""), line.find("\"ad_type\""));  // members stay in the order sent
 
     wrapper.TAEventPropertie("gt_guide", "not json");
     EXPECT_TRUE(ErrorContains("not a JSON object"));
     EXPECT_EQ(wrapper.Events().back().properties, "not json");
+}
+
+TEST(PropertiesToJsonTest, KeepsTheGivenOrderCompactly) {
+    EXPECT_EQ(native::PropertiesToJson({{"lev", "12"}, {"coin_type", "金币"}, {"ad", "a\"b"}}),
+              R"({"lev":"12","coin_type":"金币","ad":"a\"b"})");
+    EXPECT_EQ(native::PropertiesToJson({}), "{}");
 }
 
 TEST_F(DesktopWrapperTest, QuitAndTheOtherRequestsAreRecorded) {

@@ -245,6 +245,23 @@ TEST_F(TweenTest, ShakeStaysWithinItsStrengthAndEndsWhereItStarted) {
     EXPECT_EQ(tf->localPosition(), Vector3(5, 5, 0));
 }
 
+TEST_F(TweenTest, JumpHopsAndLandsOnItsEnd) {
+    tween::Jump(tf, {4, 0, 0}, 2.0f, 2, 1.0f).SetEase(Ease::Linear);
+    float highest = 0;
+    int landings = 0;
+    bool wasUp = false;
+    for (int i = 0; i < 32; ++i) {
+        Frames(1);
+        const float y = tf->position().y;
+        highest = std::max(highest, y);
+        if (wasUp && y < 0.3f) ++landings;
+        wasUp = y >= 0.3f;
+    }
+    EXPECT_NEAR(highest, 2.0f, 0.05f);
+    EXPECT_EQ(landings, 2);
+    EXPECT_EQ(tf->position(), Vector3(4, 0, 0));
+}
+
 TEST_F(TweenTest, TweenChainedFromACompletionStartsInTheNextFrame) {
     std::vector<int64_t> starts;
     tween::LocalMoveX(tf, 1.0f, 0.1f).OnComplete([&] {
