@@ -160,4 +160,17 @@ bool Codec<DateTime>::Decode(const Json& j, DateTime& out) {
     return true;
 }
 
+Json Codec<core::LocalDateTime>::Encode(const core::LocalDateTime& v) {
+    auto value = FromCalendar(v);
+    if (!value) throw EncodeError("calendar reading with a field out of range");
+    return Codec<DateTime>::Encode(*value);
+}
+
+bool Codec<core::LocalDateTime>::Decode(const Json& j, core::LocalDateTime& out) {
+    DateTime value;
+    if (!Codec<DateTime>::Decode(j, value)) return false;
+    out = ToCalendar(value);
+    return true;
+}
+
 }  // namespace save

@@ -42,7 +42,8 @@ class RecordReader;
 
 // Class types with a stored form of their own; every other class type is a record.
 template <typename T>
-struct HasBuiltinForm : std::bool_constant<std::is_same_v<T, std::string> || std::is_same_v<T, DateTime>> {};
+struct HasBuiltinForm : std::bool_constant<std::is_same_v<T, std::string> || std::is_same_v<T, DateTime> ||
+                                           std::is_same_v<T, core::LocalDateTime>> {};
 template <typename A, typename B>
 struct HasBuiltinForm<std::pair<A, B>> : std::true_type {};
 template <typename T>
@@ -206,6 +207,13 @@ template <>
 struct Codec<DateTime> {
     static Json Encode(DateTime v);
     static bool Decode(const Json& j, DateTime& out);
+};
+
+// The engine's calendar reading, stored in the DateTime form (to the millisecond).
+template <>
+struct Codec<core::LocalDateTime> {
+    static Json Encode(const core::LocalDateTime& v);
+    static bool Decode(const Json& j, core::LocalDateTime& out);
 };
 
 // --- containers ------------------------------------------------------------

@@ -58,4 +58,30 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
                         static_cast<int>(mi), static_cast<int>(s), f);
 }
 
+std::optional<DateTime> FromCalendar(const core::LocalDateTime& r) {
+    if (r.year < 1 || r.year > 9999 || r.month < 1 || r.month > 12 || r.day < 1 || r.hour < 0 || r.hour > 23 ||
+        r.minute < 0 || r.minute > 59 || r.second < 0 || r.second > 59 || r.millisecond < 0 || r.millisecond > 999)
+        return std::nullopt;
+    year_month_day ymd{year{r.year}, month{static_cast<unsigned>(r.month)}, day{static_cast<unsigned>(r.day)}};
+    if (!ymd.ok()) return std::nullopt;
+    return MakeDateTime(r.year, static_cast<unsigned>(r.month), static_cast<unsigned>(r.day), r.hour, r.minute,
+                        r.second, static_cast<std::int64_t>(r.millisecond) * 10'000);
+}
+
+core::LocalDateTime ToCalendar(DateTime value) {
+    auto dayStart = floor<days>(value);
+    year_month_day ymd{dayStart};
+    auto inDay = floor<milliseconds>(value - time_point_cast<Ticks>(dayStart)).count();
+    core::LocalDateTime r;
+    r.year = static_cast<int>(ymd.year());
+    r.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+    r.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    r.hour = static_cast<int>(inDay / 3'600'000);
+    r.minute = static_cast<int>(inDay / 60'000 % 60);
+    r.second = static_cast<int>(inDay / 1000 % 60);
+    r.millisecond = static_cast<int>(inDay % 1000);
+    r.dayOfWeek = static_cast<int>(weekday{dayStart}.c_encoding());
+    return r;
+}
+
 }  // namespace save

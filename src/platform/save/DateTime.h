@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Clock.h"
+
 namespace save {
 
 // 100 ns, the resolution the game's timers are written in.
@@ -22,5 +24,12 @@ using DateTime = std::chrono::local_time<Ticks>;
 // to 9999, all seven tick digits. Sortable as text and exact to the tick.
 [[nodiscard]] std::optional<std::string> FormatDateTime(DateTime value);     ///< nothing outside the year range
 [[nodiscard]] std::optional<DateTime> ParseDateTime(std::string_view text);  ///< strict: the form above only
+
+// The engine's calendar reading and back. A reading with a field out of range
+// (month 13, February 30, hour 24, millisecond 1000, year outside 1..9999)
+// has no DateTime. Ticks below a millisecond are dropped (toward the past);
+// the day of the week is worked out, not taken from the reading.
+[[nodiscard]] std::optional<DateTime> FromCalendar(const core::LocalDateTime& reading);
+[[nodiscard]] core::LocalDateTime ToCalendar(DateTime value);
 
 }  // namespace save

@@ -1,12 +1,9 @@
 // Data folder resolution and the run's shared store.
 #include "platform/save/Storage.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <optional>
 
+#include "platform/core/Device.h"
 namespace save {
 namespace {
 
@@ -18,12 +15,6 @@ std::optional<std::filesystem::path>& FolderOverride() {
 std::unique_ptr<Storage>& SharedSlot() {
     static std::unique_ptr<Storage> storage;
     return storage;
-}
-
-std::filesystem::path Home() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return std::filesystem::current_path();
 }
 
 }  // namespace
@@ -38,11 +29,9 @@ std::unique_ptr<Storage> Storage::OpenInMemory() {
 
 std::filesystem::path DataFolder() {
     if (FolderOverride()) return *FolderOverride();
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        std::filesystem::path base = xdg;
-        if (base.is_absolute()) return base / kGameFolderName;
-    }
-    return Home() / ".local" / "share" / kGameFolderName;
+    // One rule for the whole program: the device owns it, and the host sets
+    // --data-dir there.
+    return core::CurrentDevice().PersistentDataPath();
 }
 
 void SetDataFolder(std::filesystem::path folder) {

@@ -12,7 +12,6 @@
 namespace save {
 
 inline constexpr const char* kSaveFileName = "save.db";
-inline constexpr const char* kGameFolderName = "tank-arena";
 
 class Storage {
 public:
@@ -31,8 +30,9 @@ private:
     PlayerPrefs prefs_;
 };
 
-// $XDG_DATA_HOME/tank-arena (an absolute XDG_DATA_HOME only, as the XDG rules
-// say), else ~/.local/share/tank-arena; SetDataFolder (--data-dir) overrides.
+// The device's persistent data folder ($XDG_DATA_HOME/tank-arena, else
+// ~/.local/share/tank-arena, or --data-dir: core::CurrentDevice()); SetDataFolder
+// overrides it for this module alone.
 [[nodiscard]] std::filesystem::path DataFolder();
 // Also closes the shared store, so its next use opens the file in the new folder.
 void SetDataFolder(std::filesystem::path folder);

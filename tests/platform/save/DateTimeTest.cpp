@@ -50,3 +50,28 @@ TEST(DateTimeTest, ParsingIsStrict) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CalendarTest, EngineReadingsConvertBothWays) {
+    core::LocalDateTime reading{2026, 12, 27, 13, 24, 36, 789, 0};
+    std::optional<save::DateTime> value = save::FromCalendar(reading);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(save::FormatDateTime(*value), "2026-12-27T13:24:36.7890000");
+    core::LocalDateTime back = save::ToCalendar(*value);
+    EXPECT_EQ(back, reading) << "27 December 2026 is a Sunday (0)";
+    EXPECT_EQ(save::ToCalendar(save::MakeDateTime(2000, 1, 1)).dayOfWeek, 6);
+    EXPECT_EQ(save::ToCalendar(save::MakeDateTime(1969, 12, 31, 23, 59, 59, 9'999'999)).millisecond, 999);
+}
+
+TEST(CalendarTest, ReadingsOutOfRangeHaveNoValue) {
+    const core::LocalDateTime bad[] = {
+        {2026, 13, 1, 0, 0, 0, 0, 0},   {2026, 2, 29, 0, 0, 0, 0, 0}, {2026, 1, 1, 24, 0, 0, 0, 0},
+        {2026, 1, 1, 0, 0, 0, 1000, 0}, {0, 1, 1, 0, 0, 0, 0, 0},     {2026, 1, 0, 0, 0, 0, 0, 0},
+        {2026, 1, 1, -1, 0, 0, 0, 0},
+    };
+    for (const core::LocalDateTime& r : bad)
+        EXPECT_FALSE(save::FromCalendar(r).has_value()) << r.year << "-" << r.month << "-" << r.day << " " << r.hour;
+}
+
+}  // namespace

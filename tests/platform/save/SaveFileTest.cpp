@@ -97,6 +97,7 @@ TEST_F(SaveFileTest, ScalarsRoundTripAcrossReopen) {
     ExpectRoundTrip<std::string>("empty", "", "x");
     ExpectRoundTrip<std::string>("MyHeadSp", "UI/head/10001 \"quoted\" 坦克 عربى", "");
     ExpectRoundTrip("lastPlayTime", save::MakeDateTime(2026, 12, 27, 13, 24, 36, 1234567), save::DateTime{});
+    ExpectRoundTrip("MyLoginTime", core::LocalDateTime{2026, 12, 27, 0, 0, 0, 0, 0}, core::LocalDateTime{});
     ExpectRoundTrip("VFXType", Quality::low, Quality::none);
     ExpectRoundTrip("wide", Wide::big, Wide{});
 }
@@ -217,7 +218,8 @@ TEST_F(SaveFileTest, UnsaveableValuesAreRefusedAndTheOldValueKept) {
     EXPECT_FALSE(Values().Save("MyName", std::string("bad\xff")));
     EXPECT_FALSE(Values().Save("when", save::MakeDateTime(10000, 1, 1)));
     EXPECT_FALSE(Values().Save("u", Unregistered{}));
-    EXPECT_EQ(TakeErrors().size(), 3u);
+    EXPECT_FALSE(Values().Save("when", core::LocalDateTime{2026, 2, 30, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(TakeErrors().size(), 4u);
     EXPECT_EQ(Values().Load("MyName", std::string()), "good");
     EXPECT_FALSE(Values().Exists("when"));
     EXPECT_FALSE(Values().Exists("u"));
