@@ -1,0 +1,306 @@
+// Drawables painted by the software back end, checked as a person would look at them.
+#include <gtest/gtest.h>
+
+#include "platform/core/Template.h"
+#include "platform/render/Drawable.h"
+#include "platform/render/RenderFixture.h"
+#include "platform/render/Text.h"
+
+namespace {
+
+using core::Color;
+using core::Vector3;
+using render_test::Near;
+using render_test::RenderTest;
+
+Color At(render::SoftwareBackend& b, core::Vector3 screen) {
+    return b.PixelAt(static_cast<int>(screen.x), static_cast<int>(screen.y));
+}
+
+// Pixels inside `r` brighter than the background, and outside it (within a margin band).
+struct Ink {
+    int inside = 0;
+    int outside = 0;
+};
+Ink CountInk(render::SoftwareBackend& b, const render::ScreenRect& r, int margin) {
+    Ink ink;
+    for (int y = static_cast<int>(r.y) - margin; y < static_cast<int>(r.y + r.height) + margin; ++y)
+        for (int x = static_cast<int>(r.x) - margin; x < static_cast<int>(r.x + r.width) + margin; ++x) {
+            Color c = b.PixelAt(x, y);
+            if (c.r + c.g + c.b < 0.6f) continue;
+            bool in = x >= r.x - 1 && x <= r.x + r.width + 1 && y >= r.y - 1 && y <= r.y + r.height + 1;
+            (in ? ink.inside : ink.outside)++;
+        }
+    return ink;
+}
+
+TEST_F(RenderTest, ShapesShowTheirColourAtTheirProjectedCentres) {
+    render::Camera* cam = AddCamera();
+    struct Case {
+        const char* name;
+        render::Drawable* d;
+        Vector3 at;
+        Color color;
+    };
+    auto* box = Add<render::BoxRenderer>("box", {-3, 0, 0});
+    box->size = {1.5f, 1.5f};
+    auto* circle = Add<render::CircleRenderer>("circle", {0, 0, 2});
+    auto* poly = Add<render::PolygonRenderer>("poly", {3, 0, 0});
+    poly->points = {{-0.8f, -0.8f}, {0, 0.9f}, {0.8f, -0.8f}};
+    auto* ring = Add<render::RingRenderer>("ring", {0, 0, -2});
+    ring->innerRadius = 0.6f;
+    ring->outerRadius = 1.2f;
+    const Case cases[] = {
+        {"box", box, {-3, 0, 0}, Color(0.9f, 0.2f, 0.2f)},
+        {"circle", circle, {0, 0, 2}, Color(0.2f, 0.8f, 0.2f)},
+        {"polygon", poly, {3, 0, -0.2f}, Color(0.2f, 0.3f, 0.9f)},
+        {"ring band", ring, {0, 0, -2.9f}, Color(0.9f, 0.9f, 0.1f)},
+    };
+    for (const Case& c : cases) c.d->color = c.color;
+    Paint();
+    for (const Case& c : cases) EXPECT_TRUE(Near(At(backend, cam->WorldToScreenPoint(c.at)), c.color)) << c.name;
+    // The hole of the ring shows the clear colour.
+    EXPECT_TRUE(Near(At(backend, cam->WorldToScreenPoint({0, 0, -2})), Color::Black()));
+}
+
+TEST_F(RenderTest, TintAlphaAndLayerOrder) {
+    render::Camera* cam = AddCamera();
+    auto* ground = Add<render::BoxRenderer>("ground");
+    ground->size = {4, 4};
+    ground->layer = static_cast<int>(render::DrawLayer::Ground);
+    ground->color = Color::Blue();
+    // Created first but on a higher layer: drawn over the ground.
+    auto* marker = Add<render::CircleRenderer>("marker");
+    marker->layer = static_cast<int>(render::DrawLayer::WorldOverlay);
+    marker->color = Color::White();
+    marker->properties.SetColor("_Color", Color(1, 0, 0, 1));
+    auto* ghost = Add<render::CircleRenderer>("ghost", {1.5f, 0, 1.5f});
+    ghost->radius = 0.3f;
+    ghost->color = Color::White();
+    ghost->properties.SetFloat("_Alpha", 0.0f);
+    Paint();
+    EXPECT_TRUE(Near(At(backend, cam->WorldToScreenPoint({0, 0, 0})), Color::Red()));
+    EXPECT_TRUE(Near(At(backend, cam->WorldToScreenPoint({1.5f, 0, 1.5f})), Color::Blue()));
+}
+
+TEST_F(RenderTest, ScreenLayerUsesLogicalPixelsFromTheBottomLeft) {
+    auto* bar = Add<render::BoxRenderer>("bar", {100, 50, 0});
+    bar->layer = static_cast<int>(render::DrawLayer::Screen);
+    bar->size = {40, 20};
+    bar->color = Color::Green();
+    Paint();
+    EXPECT_TRUE(Near(backend.PixelAt(100, 50), Color::Green()));
+    EXPECT_TRUE(Near(backend.PixelAt(100, 720 - 50), list.clearColor()));
+    EXPECT_NEAR(bar->lastScreenRect().x, 80, 1e-3);
+    EXPECT_NEAR(bar->lastScreenRect().y, 40, 1e-3);
+}
+
+TEST_F(RenderTest, TextInEveryScriptInksInsideItsBox) {
+    const char* lines[] = {"Tank Arena", "坦克大战", "รถถัง", "دبابة", "탱크 전투", "戦車", "Go 出发 ไป يلا"};
+    float y = 680;
+    std::vector<render::TextRenderer*> labels;
+    for (const char* text : lines) {
+        auto* label = Add<render::TextRenderer>(text, {640, y, 0});
+        label->layer = static_cast<int>(render::DrawLayer::Screen);
+        label->text = text;
+        label->fontSize = 32;
+        labels.push_back(label);
+        y -= 80;
+    }
+    Paint();
+    for (auto* label : labels) {
+        ASSERT_TRUE(label->drawnLastFrame()) << label->text;
+        const render::ScreenRect& r = label->lastScreenRect();
+        EXPECT_GT(r.width, 20) << label->text;
+        Ink ink = CountInk(backend, r, 6);
+        EXPECT_GT(ink.inside, 40) << label->text;
+        EXPECT_EQ(ink.outside, 0) << label->text;
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST(TextRunsTest, SplitsByScriptKeepingNeutralsWithTheirRun) {
+    struct Case {
+        const char* text;
+        std::vector<render::Script> scripts;
+    };
+    using S = render::Script;
+    const Case cases[] = {
+        {"Hello, world", {S::Latin}},
+        {"123 ", {S::Latin}},
+        {"坦克 Tank", {S::Han, S::Latin}},
+        {" 99 ไป", {S::Thai}},
+        {"يلا Go", {S::Arabic, S::Latin}},
+        {"전투戦車", {S::Han}},
+        {"a\xff"
+         "b",
+         {S::Latin}},
+    };
+    for (const Case& c : cases) {
+        std::vector<S> got;
+        std::string joined;
+        for (const auto& run : render::SplitRuns(c.text)) {
+            got.push_back(run.script);
+            joined += run.text;
+        }
+        EXPECT_EQ(got, c.scripts) << c.text;
+        EXPECT_EQ(joined, c.text) << "no byte lost: " << c.text;
+    }
+}
+
+TEST_F(RenderTest, MissingFontDrawsNothingAndSaysSoOnce) {
+    auto& fonts = render::Fonts::Instance();
+    std::string saved = fonts.FontFile(render::Script::Thai);
+    fonts.SetFontFile(render::Script::Thai, "/nonexistent/thai.ttf");
+    auto* label = Add<render::TextRenderer>("thai", {640, 360, 0});
+    label->layer = static_cast<int>(render::DrawLayer::Screen);
+    label->text = "รถถัง";
+    Paint();
+    Paint();
+    EXPECT_FALSE(label->drawnLastFrame());
+    EXPECT_EQ(errors().size(), 1u);
+    fonts.SetFontFile(render::Script::Thai, saved);
+}
+
+TEST_F(RenderTest, TemplatePropertiesReachTheDrawable) {
+    assets.Write("resources/Test/zone.json", R"({
+      "name": "Zone",
+      "components": [ { "type": "RingRenderer", "layer": 0, "innerRadius": 1, "outerRadius": 2,
+                        "color": "#00ff00",
+                        "properties": { "_SafeRange": 3.5, "_HitColor": "#ff000080", "_SafeCenter": [1, 0, 2],
+                                        "_MainTex": "UI/none" } } ]
+    })");
+    std::string error;
+    auto asset = core::TemplateAsset::Load("Test/zone", error);
+    ASSERT_TRUE(asset) << error;
+    core::GameObject* go = core::Instantiate(*asset);
+    auto* ring = go->GetComponent<render::RingRenderer>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->drawLayer(), render::DrawLayer::Ground);
+    EXPECT_FLOAT_EQ(ring->properties.GetFloat("_SafeRange"), 3.5f);
+    EXPECT_EQ(ring->properties.GetColor("_HitColor"), Color::FromBytes(255, 0, 0, 128));
+    EXPECT_EQ(ring->properties.GetVector("_SafeCenter"), core::Vector4(1, 0, 2, 1));
+    EXPECT_EQ(ring->properties.GetTexture("_MainTex"), "UI/none");
+    EXPECT_FLOAT_EQ(ring->properties.GetFloat("_Absent", -1), -1);
+
+    assets.Write("resources/Test/bad.json",
+                 R"({"components": [ { "type": "CircleRenderer", "properties": { "_X": true } } ]})");
+    EXPECT_FALSE(core::TemplateAsset::Load("Test/bad", error));
+    EXPECT_NE(error.find("_X"), std::string::npos) << error;
+}
+
+TEST_F(RenderTest, SpriteDrawsTintedAndAMissingOneDrawsNothing) {
+    render::Camera* cam = AddCamera();
+    // A 4x4 white PNG written through the back end's own surface.
+    {
+        render::SoftwareBackend tiny(4, 4);
+        render::DrawList white;
+        white.SetClearColor(Color::White());
+        tiny.Paint(white);
+        std::filesystem::create_directories(assets.path() / "resources/UI");
+        ASSERT_TRUE(tiny.SavePng((assets.path() / "resources/UI/white.png").string()));
+    }
+    auto* sprite = Add<render::SpriteRenderer>("coin");
+    sprite->sprite = "UI/white";
+    sprite->size = {2, 2};
+    sprite->color = Color(1, 0.5f, 0);
+    auto* missing = Add<render::SpriteRenderer>("missing", {3, 0, 0});
+    missing->sprite = "UI/nothing-here";
+    Paint();
+    EXPECT_TRUE(Near(At(backend, cam->WorldToScreenPoint({0, 0, 0})), Color(1, 0.5f, 0), 0.03f));
+    EXPECT_FALSE(missing->drawnLastFrame());
+    EXPECT_TRUE(ErrorContains("UI/nothing-here"));
+}
+
+TEST_F(RenderTest, ParticlesLiveTheirLifeAndStopOverChildren) {
+    auto* root = Add<render::ParticleSystem>("burst");
+    root->count = 10;
+    root->startLifetime = 0.5f;
+    root->duration = 0.5f;
+    core::GameObject* child = core::GameObject::Create("sparks", root->transform());
+    auto* sparks = child->AddComponent<render::ParticleSystem>();
+    sparks->loop = true;
+    sparks->startLifetime = 0.5f;
+    Frames(1);  // plays on awake, with the fields set after adding
+    EXPECT_TRUE(root->isPlaying());
+    EXPECT_EQ(root->particleCount(), 10u);
+    Frames(20);  // 0.67 s: the burst has faded, the looping child goes on
+    EXPECT_EQ(root->particleCount(), 0u);
+    EXPECT_FALSE(root->IsAlive(false));
+    EXPECT_TRUE(root->IsAlive(true));
+    root->Stop(true);
+    Frames(20);
+    EXPECT_FALSE(root->IsAlive(true));
+    root->Play(true);
+    EXPECT_TRUE(sparks->isPlaying());
+    root->Stop(true, true);
+    EXPECT_EQ(sparks->particleCount(), 0u);
+}
+
+TEST_F(RenderTest, TrailFollowsTheObjectAndForgetsOldPoints) {
+    AddCamera();
+    auto* trail = Add<render::TrailRenderer>("shell");
+    trail->time = 0.2f;
+    for (int i = 0; i < 5; ++i) {
+        trail->transform()->SetPosition({i * 0.5f, 0, 0});
+        Frames(1);
+    }
+    EXPECT_EQ(trail->positionCount(), 5u);
+    Paint();
+    EXPECT_TRUE(trail->drawnLastFrame());
+    Frames(10);  // standing still: only the newest point stays
+    EXPECT_EQ(trail->positionCount(), 1u);
+    trail->Clear();
+    EXPECT_EQ(trail->positionCount(), 0u);
+}
+
+TEST_F(RenderTest, ShadowFollowsTheGlobalCullingMode) {
+    render::Camera* cam = AddCamera();
+    auto* floor = Add<render::BoxRenderer>("floor");
+    floor->layer = static_cast<int>(render::DrawLayer::Ground);
+    floor->sortingOrder = -1;
+    floor->size = {6, 6};
+    auto* shadow = Add<render::ShadowProjector>("tank", {0, 1, 0});
+    shadow->strength = 0.8f;
+    Paint();
+    Color under = At(backend, cam->WorldToScreenPoint({0, 0, 0}));
+    EXPECT_LT(under.r, 0.5f);
+    render::ShadowProjector::cullingMode = render::ShadowProjector::Culling::Off;
+    Paint();
+    EXPECT_TRUE(Near(At(backend, cam->WorldToScreenPoint({0, 0, 0})), Color::White()));
+    EXPECT_FALSE(shadow->drawnLastFrame());
+    render::ShadowProjector::cullingMode = render::ShadowProjector::Culling::On;
+}
+
+TEST_F(RenderTest, InactiveAndDisabledDrawablesAreSkipped) {
+    AddCamera();
+    auto* a = Add<render::CircleRenderer>("a");
+    auto* b = Add<render::CircleRenderer>("b");
+    a->gameObject()->SetActive(false);
+    b->SetEnabled(false);
+    Paint();
+    EXPECT_FALSE(a->drawnLastFrame());
+    EXPECT_FALSE(b->drawnLastFrame());
+    EXPECT_EQ(list.triangleCount(), 0u);
+}
+
+TEST_F(RenderTest, ScreenshotIsWrittenAtItsFrameAndAMissedOneIsReported) {
+    AddCamera();
+    Add<render::CircleRenderer>("dot")->color = Color::Red();
+    auto& rs = render::RenderSystem::Instance();
+    std::string file = (assets.path() / "shot.png").string();
+    rs.RequestScreenshot(3, file);
+    rs.RequestScreenshot(100, (assets.path() / "late.png").string());
+    Frames(3);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    std::string error;
+    auto image = render::LoadPng(file, error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->width(), 1280);
+    EXPECT_EQ(image->height(), 720);
+    int before = rs.failedScreenshots();
+    EXPECT_EQ(rs.FinishScreenshots(), before + 1);
+    EXPECT_TRUE(ErrorContains("late.png"));
+}
+
+}  // namespace
