@@ -125,10 +125,13 @@ void AnimatedBehaviour::OnDisable() {
     AnimationDirector::Get().Remove(this);
 }
 
-void AnimatedBehaviour::ReportOnce(const std::string& key, const std::string& text) const {
-    if (std::find(reported_.begin(), reported_.end(), key) != reported_.end()) return;
-    reported_.push_back(key);
-    ErrorChannel::Report(text);
+bool AnimatedBehaviour::AlreadyReported(std::string_view key) const {
+    return std::find(reported_.begin(), reported_.end(), key) != reported_.end();
+}
+
+const std::string& AnimatedBehaviour::ObjectName() const {
+    static const std::string unknown = "?";
+    return gameObject() ? gameObject()->name() : unknown;
 }
 
 void AnimatedBehaviour::DeliverEvent(const AnimationEvent& event, const AnimationClip& clip) {
@@ -139,8 +142,10 @@ void AnimatedBehaviour::DeliverEvent(const AnimationEvent& event, const Animatio
     for (Behaviour* b : receivers_)
         if (b->Alive() && b->CallMethod(event.function, event.argument)) delivered = true;
     if (!delivered)
-        ReportOnce(event.function, Str("animation event \"", event.function, "\" of clip \"", clip.name, "\" on \"",
-                                       go->name(), "\" has no receiver"));
+        ReportOnce(event.function, [&] {
+            return Str("animation event \"", event.function, "\" of clip \"", clip.name, "\" on \"", go->name(),
+                       "\" has no receiver");
+        });
 }
 
 // ---------------------------------------------------------------- playback
@@ -669,8 +674,7 @@ void Animator::EnsureController() {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     if (controller && !controller->built()) {
-        ErrorChannel::Report(Str("Animator on \"", gameObject() ? gameObject()->name() : std::string("?"),
-                                 "\": the controller was not built; ignored"));
+        ErrorChannel::Report(Str("Animator on \"", ObjectName(), "\": the controller was not built; ignored"));
         return;
     }
     triedLoad_ = true;
@@ -683,8 +687,7 @@ bool Animator::SetController(std::string_view path) {
     std::string error;
     auto c = AnimatorController::Load(path, error);
     if (!c) {
-        ErrorChannel::Report(
-            Str("Animator on \"", gameObject() ? gameObject()->name() : std::string("?"), "\": ", error));
+        ErrorChannel::Report(Str("Animator on \"", ObjectName(), "\": ", error));
         triedLoad_ = true;
         return false;
     }
@@ -693,19 +696,18 @@ bool Animator::SetController(std::string_view path) {
 }
 
 int Animator::Param(std::string_view name, AnimatorParameterType type) const {
-    const std::string objectName = gameObject() ? gameObject()->name() : std::string("?");
     if (!controller_) {
-        ReportOnce("", Str("Animator on \"", objectName, "\" has no controller"));
+        ReportOnce("", [&] { return Str("Animator on \"", ObjectName(), "\" has no controller"); });
         return -1;
     }
     const int i = controller_->FindParameter(name);
     if (i < 0) {
-        ReportOnce(std::string(name), Str("Animator on \"", objectName, "\": no parameter \"", name, "\""));
+        ReportOnce(name, [&] { return Str("Animator on \"", ObjectName(), "\": no parameter \"", name, "\""); });
         return -1;
     }
     if (controller_->parameters[i].type != type) {
-        ReportOnce(std::string(name),
-                   Str("Animator on \"", objectName, "\": parameter \"", name, "\" has another type"));
+        ReportOnce(
+            name, [&] { return Str("Animator on \"", ObjectName(), "\": parameter \"", name, "\" has another type"); });
         return -1;
     }
     return i;
@@ -758,8 +760,7 @@ bool Animator::PlayState(std::string_view state, float normalizedTime) {
     EnsureController();
     const int i = controller_ ? controller_->FindState(state) : -1;
     if (i < 0) {
-        ErrorChannel::Report(Str("Animator on \"", gameObject() ? gameObject()->name() : std::string("?"),
-                                 "\": no state \"", state, "\" to play"));
+        ErrorChannel::Report(Str("Animator on \"", ObjectName(), "\": no state \"", state, "\" to play"));
         return false;
     }
     Enter(i, normalizedTime);
@@ -902,8 +903,7 @@ void Animation::EnsureClips() {
         std::string error;
         auto loaded = AnimationClip::Load(path, error);
         if (!loaded) {
-            ErrorChannel::Report(
-                Str("Animation on \"", gameObject() ? gameObject()->name() : std::string("?"), "\": ", error));
+            ErrorChannel::Report(Str("Animation on \"", ObjectName(), "\": ", error));
             continue;
         }
         if (path == clip) default_ = loaded.get();
@@ -940,8 +940,7 @@ bool Animation::Play(std::string_view name) {
     EnsureClips();
     const int i = Find(name);
     if (i < 0) {
-        ErrorChannel::Report(Str("Animation on \"", gameObject() ? gameObject()->name() : std::string("?"),
-                                 "\": no clip \"", name, "\""));
+        ErrorChannel::Report(Str("Animation on \"", ObjectName(), "\": no clip \"", name, "\""));
         return false;
     }
     Bump();
@@ -978,8 +977,7 @@ void Animation::SetSpeed(std::string_view name, float speed) {
     EnsureClips();
     const int i = Find(name);
     if (i < 0) {
-        ErrorChannel::Report(Str("Animation on \"", gameObject() ? gameObject()->name() : std::string("?"),
-                                 "\": no clip \"", name, "\""));
+        ErrorChannel::Report(Str("Animation on \"", ObjectName(), "\": no clip \"", name, "\""));
         return;
     }
     entries_[i].speed = speed;

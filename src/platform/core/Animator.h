@@ -34,6 +34,7 @@
 
 #include "platform/core/AnimationClip.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Log.h"
 
 namespace core {
 
@@ -185,11 +186,19 @@ protected:
 
     virtual void Advance(float deltaTime) = 0;
     void Bump() { ++generation_; }
-    // Data errors are reported once per player and name, not every frame.
-    void ReportOnce(const std::string& key, const std::string& text) const;
+    // Data errors are reported once per player and name, not every frame; `text` makes
+    // the line only when it is reported.
+    template <typename F>
+    void ReportOnce(std::string_view key, F&& text) const {
+        if (AlreadyReported(key)) return;
+        reported_.emplace_back(key);
+        ErrorChannel::Report(text());
+    }
+    [[nodiscard]] const std::string& ObjectName() const;
 
 private:
     friend class AnimationDirector;
+    [[nodiscard]] bool AlreadyReported(std::string_view key) const;
     uint64_t order_;  ///< creation order
     uint64_t generation_ = 0;
     bool started_ = false;

@@ -32,6 +32,15 @@ public:
     void Hit() { calls.push_back("Hit"); }
     void Take(int n) { calls.push_back("Take " + std::to_string(n)); }
     void Say(std::string s) { calls.push_back("Say " + s); }
+    // What pooled views and menus do from their events.
+    void Switch(std::string state) {
+        calls.push_back("Switch");
+        GetComponent<core::Animator>()->Play(state);
+    }
+    void Vanish() {
+        calls.push_back("Vanish");
+        gameObject()->SetActive(false);
+    }
     [[nodiscard]] int Count(const std::string& call) const {
         int n = 0;
         for (const auto& c : calls) n += c == call;
@@ -54,7 +63,9 @@ protected:
         core::RegisterType<Probe>("AnimProbe")
             .Method("Hit", &Probe::Hit)
             .Method("Take", &Probe::Take)
-            .Method("Say", &Probe::Say);
+            .Method("Say", &Probe::Say)
+            .Method("Switch", &Probe::Switch)
+            .Method("Vanish", &Probe::Vanish);
     }
 
     // A clip holding localPosition.x at `x`, with events named by the methods of Probe.
@@ -382,6 +393,84 @@ TEST_F(AnimatorTest, AnEventWithoutReceiverIsReportedOnce) {
     int reports = 0;
     for (const auto& e : errors()) reports += e.find("\"Nobody\"") != std::string::npos;
     EXPECT_EQ(reports, 1);
+}
+
+// An event that changes what plays, or switches the object off, ends the sweep of the
+// clip it came from: later events of that clip do not fire on the new state.
+TEST_F(AnimatorTest, EventsThatChangeThePlayerStopTheOldClip) {
+    auto a = Clip("A", 1, WrapMode::Loop, 1);
+    a->AddEvent(0.1f, "Switch", std::string("B"));
+    a->AddEvent(0.1f, "Hit");
+    a->AddEvent(0.2f, "Hit");
+    auto vanish = Clip("Vanish", 1, WrapMode::Once, 7);
+    vanish->AddEvent(0.1f, "Vanish");
+    vanish->AddEvent(0.1f, "Hit");
+    auto c = std::make_shared<AnimatorController>();
+    c->states = {{"A", a}, {"B", Clip("B", 1, WrapMode::Loop, 2)}, {"Vanish", vanish}};
+    auto controller = Built(c);
+
+    Probe* probe = nullptr;
+    core::Animator* animator = MakeAnimator(controller, &probe);
+    engine->RunFrame(0.5f);  // passes over all three events in one frame
+    EXPECT_EQ(probe->calls, std::vector<std::string>{"Switch"});
+    EXPECT_TRUE(animator->GetCurrentStateInfo().IsName("B"));
+    Frames(2);
+    EXPECT_FLOAT_EQ(animator->transform()->localPosition().x, 2);
+
+    animator->Play("Vanish");
+    engine->RunFrame(0.5f);
+    EXPECT_FALSE(animator->gameObject()->activeSelf());
+    EXPECT_EQ(probe->Count("Hit"), 0);
+    animator->gameObject()->SetActive(true);  // back from the pool: the default state
+    Frames(2);
+    EXPECT_TRUE(animator->GetCurrentStateInfo().IsName("A"));
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(AnimatorTest, ClonesStartFreshWithTheSameAssets) {
+    auto c = std::make_shared<AnimatorController>();
+    c->parameters = {{"run", AnimatorParameterType::Bool}};
+    c->states = {{"Idle", Clip("Idle", 1, WrapMode::Loop, 0)}, {"Run", Clip("Run", 1, WrapMode::Loop, 4)}};
+    c->transitions = {{"Idle", "Run", {{"run", AnimatorConditionMode::True}}}};
+    core::Animator* original = MakeAnimator(Built(c));
+    original->gameObject()->AddComponent<core::Animation>()->AddClip(Clip("Wave", 1, WrapMode::Loop, 4));
+    original->speed = 2;
+    original->SetBool("run", true);
+    Frames(2);
+
+    core::GameObject* copy = core::Instantiate(*original->gameObject());
+    auto* animator = copy->GetComponent<core::Animator>();
+    ASSERT_TRUE(animator);
+    EXPECT_EQ(animator->controller(), original->controller());
+    EXPECT_FLOAT_EQ(animator->speed, 2);
+    EXPECT_FALSE(animator->GetBool("run"));
+    EXPECT_TRUE(animator->GetCurrentStateInfo().IsName("Idle"));
+    EXPECT_TRUE(copy->GetComponent<core::Animation>()->GetClip("Wave"));
+    Frames(2);
+    EXPECT_TRUE(animator->GetCurrentStateInfo().IsName("Idle"));
+    EXPECT_TRUE(original->GetCurrentStateInfo().IsName("Run"));
+}
+
+TEST_F(AnimatorTest, UnknownParametersAreReportedOncePerName) {
+    auto c = std::make_shared<AnimatorController>();
+    c->parameters = {{"run", AnimatorParameterType::Bool}};
+    c->states = {{"Idle", nullptr}};
+    core::Animator* a = MakeAnimator(Built(c));
+    for (int i = 0; i < 10; ++i) {
+        a->SetBool("jump", true);
+        a->SetFloat("run", 1);  // wrong type
+        a->Play("Nowhere");
+    }
+    int jump = 0, run = 0, nowhere = 0;
+    for (const auto& e : errors()) {
+        jump += e.find("\"jump\"") != std::string::npos;
+        run += e.find("\"run\"") != std::string::npos;
+        nowhere += e.find("\"Nowhere\"") != std::string::npos;
+    }
+    EXPECT_EQ(jump, 1);
+    EXPECT_EQ(run, 1);
+    EXPECT_EQ(nowhere, 10);  // each play call is its own mistake
+    EXPECT_FALSE(a->GetBool("jump"));
 }
 
 // ---------------------------------------------------------------- curves and the legacy player
