@@ -4,6 +4,7 @@
 
 #include "app/Host.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Device.h"
 #include "platform/core/Log.h"
 
 namespace app {
@@ -80,7 +81,7 @@ RunSummary RunHeadless(core::Engine& engine, const HostOptions& options, Simulat
         if (clocks) clocks->Tick();
         if (focused) engine.RunFrame(dt);
         ++summary.ticks;
-        if (engine.quitRequested()) break;
+        if (core::CurrentDevice().QuitRequested()) break;
         if (options.realtime) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(tickLength);
             std::this_thread::sleep_until(next);

@@ -4,7 +4,10 @@
 #include <chrono>
 
 #include "app/Host.h"
+#include "platform/core/Device.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/render/RenderSystem.h"
 
 namespace app {
 
@@ -31,6 +34,8 @@ int RunWindow(core::Engine& engine, const HostOptions& options, RunSummary& summ
     }
     // The game sees the logical screen; the window scales it to fit, letterboxed.
     SDL_RenderSetLogicalSize(renderer, options.screenWidth, options.screenHeight);
+    render::WindowBackend backend(renderer, options.screenWidth, options.screenHeight);
+    render::RenderSystem::Instance().SetWindowBackend(&backend);
 
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -44,9 +49,11 @@ int RunWindow(core::Engine& engine, const HostOptions& options, RunSummary& summ
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) running = false;
+            input::Input::QueueSdlEvent(event, options.screenWidth, options.screenHeight);
             if (event.type == SDL_WINDOWEVENT) {
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused) {
                     focused = false;
+                    input::Input::Reset();  // keys released while away would stay held
                     engine.DeliverFocus(false);
                 } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused) {
                     focused = true;
@@ -55,7 +62,7 @@ int RunWindow(core::Engine& engine, const HostOptions& options, RunSummary& summ
                 }
             }
         }
-        if (!running || engine.quitRequested()) break;
+        if (!running || core::CurrentDevice().QuitRequested()) break;
 
         auto now = Clock::now();
         if (focused && now >= next) {
@@ -65,9 +72,8 @@ int RunWindow(core::Engine& engine, const HostOptions& options, RunSummary& summ
             next += tick;
             ++summary.ticks;
         }
-        // Until the renderer module draws the game, the screen is cleared to a colour.
-        SDL_SetRenderDrawColor(renderer, 28, 40, 32, 255);
-        SDL_RenderClear(renderer);
+        // Paused or not, the last frame (and any overlay) is shown again.
+        render::RenderSystem::Instance().Present(backend);
         SDL_RenderPresent(renderer);
         if (options.ticks && summary.ticks >= *options.ticks) break;
         auto wait = next - Clock::now();
@@ -79,6 +85,7 @@ int RunWindow(core::Engine& engine, const HostOptions& options, RunSummary& summ
     summary.gameFrames = engine.frameCount() - frames0;
     summary.gameSeconds = engine.time();
     summary.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    render::RenderSystem::Instance().SetWindowBackend(nullptr);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -5,16 +5,25 @@
 
 #include "app/Host.h"
 #include "platform/core/CommandLine.h"
+#include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Settings.h"
+#include "platform/input/Input.h"
 #include "platform/net/WebClient.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 
 namespace {
 
-// Every module registers its template types and loaders before anything loads.
-void RegisterModules() { core::RegisterCoreTypes(); }
+// Every module registers its template types, loaders and flags before the
+// command line is read and anything loads.
+void RegisterModules() {
+    core::RegisterCoreTypes();
+    render::RegisterTypes();
+}
 
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -28,6 +37,7 @@ int main(int argc, char** argv) {
     core::FlagRegistry& flags = core::CommandLineFlags();
     core::CoreFlags coreFlags;
     core::RegisterCoreFlags(flags, coreFlags);
+    RegisterModules();
     std::optional<std::string> unfocusedText;
     flags.AddString("--unfocused", "FROM-TO[,FROM-TO]",
                     "headless: host ticks during which the window has no focus (the game pauses)", &unfocusedText);
@@ -51,14 +61,22 @@ int main(int argc, char** argv) {
         options.unfocused = std::move(*spans);
     }
     core::SeedRandomStreams(coreFlags.seed ? static_cast<std::uint64_t>(*coreFlags.seed) : 0);
+    core::AppSettings() = core::Settings::LoadStandard(coreFlags.settings);
+    core::Device& device = core::CurrentDevice();
+    if (coreFlags.dataDir) device.SetDataDirOverride(std::filesystem::path(*coreFlags.dataDir));
+    if (coreFlags.screen) device.SetLogicalScreen({coreFlags.screen->width, coreFlags.screen->height});
 
-    RegisterModules();
     core::Engine engine;
     bool headless = coreFlags.headless || !HasDisplay();
+    device.SetHeadless(headless);
+    device.EnsurePersistentDataPath();
     app::SimulatedClocks clocks;
     if (headless) clocks.Install(engine);
     // Web replies reach the game in the messages phase, on the main thread.
     engine.AddPhaseHandler(core::Phase::Messages, "web replies", [] { net::DeliverCompleted(); });
+    render::Screen::SetSize(options.screenWidth, options.screenHeight);
+    render::RenderSystem::Instance().Attach(engine);
+    input::Input::Attach(engine);
     app::StartGame(engine, options);
 
     app::RunSummary summary;
@@ -69,6 +87,8 @@ int main(int argc, char** argv) {
         status = app::RunWindow(engine, options, summary);
     }
     net::ShutdownShared();
+    // A screenshot asked for and not written is a failed run.
+    if (render::RenderSystem::Instance().FinishScreenshots() > 0 && status == 0) status = 1;
     std::printf("frames run: %lld (host ticks %lld)\ngame seconds: %.3f\nwall time: %.3f s\n",
                 static_cast<long long>(summary.gameFrames), static_cast<long long>(summary.ticks), summary.gameSeconds,
                 summary.wallSeconds);

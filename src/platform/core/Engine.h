@@ -82,9 +82,6 @@ public:
     void DeliverFocus(bool hasFocus);
     void DeliverQuit();
     [[nodiscard]] bool hasFocus() const { return hasFocus_; }
-    // An orderly quit: the host stops after this frame and delivers the quit hooks.
-    void RequestQuit() { quitRequested_ = true; }
-    [[nodiscard]] bool quitRequested() const { return quitRequested_; }
 
     // ---- messages ----
     // Calls `method` on the behaviours of the active object `objectName` between frames.
@@ -291,7 +288,6 @@ private:
     std::function<double()> realClock_;
     WallClock* wallClock_ = nullptr;
     bool hasFocus_ = true;
-    bool quitRequested_ = false;
 };
 
 // Scene management in the engine's terms, for callers that read better this way.

@@ -19,9 +19,9 @@ protected:
 };
 
 TEST_F(SceneTest, LoadRequestedInsideAFrameCompletesAtTheEndOfThatFrame) {
+    static bool foundRightAfter = true;
     class Loader : public core::Behaviour {
     public:
-        bool foundRightAfter = true;
         void OnUpdate() override {
             if (done) return;
             done = true;
@@ -33,7 +33,7 @@ TEST_F(SceneTest, LoadRequestedInsideAFrameCompletesAtTheEndOfThatFrame) {
     auto* loader = core::GameObject::Create("loader")->AddComponent<Loader>();
     core::Ref<Loader> handle(loader);
     Frames(1);
-    EXPECT_FALSE(loader->foundRightAfter);  // the caller finishes its frame in the old scene
+    EXPECT_FALSE(foundRightAfter);  // the caller finishes its frame in the old scene
     EXPECT_FALSE(handle);
     EXPECT_NE(core::GameObject::Find("ArenaRoot"), nullptr);
     EXPECT_EQ(core::GameObject::Find("MenuRoot"), nullptr);
