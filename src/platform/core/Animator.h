@@ -4,8 +4,12 @@
 // Both advance once per frame in game time, after every per-frame hook of the update
 // phase (a handler of Phase::Update), players in creation order: parameters set by
 // per-frame hooks take effect in the same frame, and late hooks see the new pose. A
-// player advances from the frame after its first-frame hook, only while active and
-// enabled; at time scale 0 it stands still. Events fire after the pose is written.
+// player advances from the frame of its first-frame hook on, only while active and
+// enabled; at time scale 0 it stands still. Curves bind to their objects when a clip
+// starts and on enable; a curve whose child or component is missing is skipped. At each
+// step the pose is written first, then the events passed over fire in time order: once
+// per pass over their time, also when a long frame jumps over it, at 0 when a pass starts
+// and at the clip end.
 //
 // Controller asset, "resources/<path>.controller.json":
 //   { "parameters": [ { "name": "run", "type": "bool", "default": false },   bool, trigger, float, int
@@ -288,7 +292,7 @@ public:
     // Template fields: resource paths of clip assets. `clip` is the default clip.
     std::string clip;
     std::vector<std::string> clips;
-    bool playAutomatically = true;          ///< every enable restarts the default clip
+    bool playAutomatically = true;          ///< every enable restarts the default clip; disabling pauses
     WrapMode wrapMode = WrapMode::Default;  ///< Default: each clip's own
 
     // Adds a clip under its name (replacing one of the same name).

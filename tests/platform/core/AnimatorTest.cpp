@@ -518,10 +518,10 @@ TEST_F(AnimatorTest, StepAndLinearKeysDriveTheTransform) {
     }
 }
 
-// Euler channels are written together: one channel at a time through a rotation
-// would mix in a differently decomposed rotation.
+// Euler channels are written together: written one at a time through the rotation,
+// x = 120 reads back as (60, 180, 180) and the later channels would land on that.
 TEST_F(AnimatorTest, EulerChannelsAreWrittenTogether) {
-    const core::Vector3 target(30, 200, 10);
+    const core::Vector3 target(120, 30, 10);
     auto clip = std::make_shared<AnimationClip>();
     clip->name = "Turn";
     clip->length = 1;
