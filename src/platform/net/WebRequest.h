@@ -18,10 +18,10 @@ using FormFields = std::vector<std::pair<std::string, std::string>>;
 struct Request {
     std::string url;  ///< http or https only
     Method method = Method::Get;
-    FormFields form;  ///< POST only: sent as application/x-www-form-urlencoded
-    std::chrono::milliseconds connectTimeout{10'000};
-    std::chrono::milliseconds totalTimeout{30'000};  ///< the whole exchange, reply included
-    std::size_t maxReplyBytes = 64u << 20;           ///< a longer reply fails as TooLarge
+    FormFields form;                                   ///< POST only: sent as application/x-www-form-urlencoded
+    std::chrono::milliseconds connectTimeout{10'000};  ///< 0: libcurl's own (300 s)
+    std::chrono::milliseconds totalTimeout{30'000};    ///< the whole exchange, reply included; 0: no limit
+    std::size_t maxReplyBytes = 64u << 20;             ///< a longer reply fails as TooLarge
 };
 
 // Why a request failed; None when it succeeded.

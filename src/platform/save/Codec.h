@@ -5,7 +5,9 @@
 // float and double as JSON numbers, or "nan", "inf", "-inf"; text as a JSON
 // string (valid UTF-8 only); DateTime as its 27-character text (DateTime.h);
 // lists as arrays; pairs as [first, second]; maps as arrays of pairs in
-// iteration order; records as an array of their fields in written order.
+// iteration order; records as an array of their fields in written order, with
+// no header or version: a record whose stored fields do not match (too few,
+// too many, another type) reads as damaged.
 #pragma once
 
 #include <limits>
@@ -132,6 +134,14 @@ private:
     const Json& fields_;
     std::size_t next_ = 0;
     bool failed_ = false;
+};
+
+// The other way to be a record: the type writes and reads its own fields.
+// A registered serialiser, if there is one, is used instead.
+template <typename R>
+concept SelfSerializing = requires(const R& constRecord, R& record, RecordWriter& writer, RecordReader& reader) {
+    constRecord.WriteFields(writer);
+    record.ReadFields(reader);
 };
 
 // --- scalars ---------------------------------------------------------------
@@ -266,22 +276,32 @@ struct Codec<std::map<K, V>> {
     }
 };
 
-// --- records: any other class type goes through its registered serialiser --
+// --- records: any other class type, through its serialiser or its own fields --
 
 template <typename R>
 struct Codec<R, std::enable_if_t<std::is_class_v<R> && !HasBuiltinForm<R>::value>> {
     static Json Encode(const R& record) {
-        const RecordSerializer<R>* serializer = RecordRegistry::Find<R>();
-        if (!serializer) throw EncodeError(std::string("no record serialiser registered for ") + typeid(R).name());
         RecordWriter writer;
-        serializer->Write(record, writer);
+        if (const RecordSerializer<R>* serializer = RecordRegistry::Find<R>()) {
+            serializer->Write(record, writer);
+        } else if constexpr (SelfSerializing<R>) {
+            record.WriteFields(writer);
+        } else {
+            throw EncodeError(std::string("no record serialiser registered for ") + typeid(R).name());
+        }
         return writer.Take();
     }
     static bool Decode(const Json& j, R& out) {
-        const RecordSerializer<R>* serializer = RecordRegistry::Find<R>();
-        if (!serializer || !j.is_array()) return false;
+        if (!j.is_array()) return false;
         RecordReader reader(j);
-        R record = serializer->Read(reader);
+        R record{};
+        if (const RecordSerializer<R>* serializer = RecordRegistry::Find<R>()) {
+            record = serializer->Read(reader);
+        } else if constexpr (SelfSerializing<R>) {
+            record.ReadFields(reader);
+        } else {
+            return false;
+        }
         if (reader.Failed() || !reader.AtEnd()) return false;
         out = std::move(record);
         return true;

@@ -13,7 +13,8 @@ namespace save {
 
 // Supported types: bool, the integer types, float, double, std::string,
 // DateTime, enumerations (by value), std::vector, std::pair and std::map of
-// those, and record types with a registered RecordSerializer (Codec.h).
+// those, and record types (a registered RecordSerializer, or their own
+// WriteFields/ReadFields; Codec.h). Main thread only, like the game's saves.
 class SaveFile {
 public:
     explicit SaveFile(Database& db, Table table = Table::Values) : db_(db), table_(table) {}

@@ -59,6 +59,24 @@ struct Unregistered {
     int x = 0;
 };
 
+// A record that writes its own fields, needing no registration.
+struct Trial {
+    int tankId = 0;
+    long long startTicks = 0;
+    std::vector<int> pieces;
+    bool operator==(const Trial&) const = default;
+    void WriteFields(save::RecordWriter& w) const {
+        w.Write(tankId);
+        w.Write(startTicks);
+        w.Write(pieces);
+    }
+    void ReadFields(save::RecordReader& r) {
+        r.Read(tankId);
+        r.Read(startTicks);
+        r.Read(pieces);
+    }
+};
+
 class SaveFileTest : public test::SaveFixture {
 protected:
     void SetUp() override {
@@ -143,6 +161,7 @@ TEST_F(SaveFileTest, RecordsRoundTripFieldByFieldInOrder) {
     ExpectRoundTrip("one", Award{save::MakeDateTime(2000, 1, 1), Quality::none, 50, false}, Award{});
     ExpectRoundTrip("taskInfoKey",
                     std::vector<TaskRow>{{"7", "", "10", "", "r1", "", ""}, {"8", "a", "b", "c", "d", "e", "f"}}, {});
+    ExpectRoundTrip("trials", std::vector<Trial>{{3001, -5, {1, 2}}, {3002, 638712345678901234LL, {}}}, {});
     // The stored form is the fields in order, nothing else.
     EXPECT_EQ(Db().Get(save::Table::Values, "one"), R"(["2000-01-01T00:00:00.0000000",0,50,false])");
 }
