@@ -185,17 +185,19 @@ void ClipPlayback::Rebind(GameObject& object) {
             go = t ? t->gameObject() : nullptr;
         }
         Object* target = go && c.property->find ? c.property->find(*go) : nullptr;
-        bindings_.push_back({&c, Ref<Object>(target)});  // a missing target stays empty and is skipped
+        Binding b{&c, Ref<Object>(target)};  // a missing target stays empty and is skipped
+        // Channels of one value on one target go next to each other, otherwise clip order.
+        auto at = bindings_.end();
+        if (const void* group = c.property->group) {
+            for (auto it = bindings_.rbegin(); it != bindings_.rend(); ++it) {
+                if (it->curve->property->group == group && it->target.Get() == target) {
+                    at = it.base();
+                    break;
+                }
+            }
+        }
+        bindings_.insert(at, b);
     }
-    std::stable_sort(bindings_.begin(), bindings_.end(), [](const Binding& a, const Binding& b) {
-        const void* ga = a.curve->property->group;
-        const void* gb = b.curve->property->group;
-        if (ga != gb) return std::less<const void*>()(ga, gb);
-        if (!ga) return false;
-        const Object* ta = a.target.Get();
-        const Object* tb = b.target.Get();
-        return std::less<const Object*>()(ta, tb);
-    });
     dirty_ = true;
 }
 
