@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 
+#include "platform/core/CommandLine.h"
 #include "platform/core/Log.h"
 
 namespace net {
@@ -405,6 +406,15 @@ int DeliverCompleted() {
 
 void ShutdownShared() {
     SharedSlot().reset();
+}
+
+void RegisterFlags(core::FlagRegistry& registry) {
+    core::FlagSpec spec;
+    spec.name = "--offline";
+    spec.kind = core::FlagKind::None;
+    spec.help = "play without the network: no web request is sent";
+    spec.apply = [](const core::FlagValue&) { Shared().SetOffline(true); };
+    registry.Add(std::move(spec));
 }
 
 }  // namespace net

@@ -15,6 +15,10 @@
 
 #include "platform/net/WebRequest.h"
 
+namespace core {
+class FlagRegistry;
+}
+
 namespace net {
 
 struct RequestState;
@@ -112,5 +116,8 @@ private:
 [[nodiscard]] WebClient& Shared();
 int DeliverCompleted();
 void ShutdownShared();
+
+// Adds --offline: the shared client sends nothing and reports unreachable.
+void RegisterFlags(core::FlagRegistry& registry);
 
 }  // namespace net

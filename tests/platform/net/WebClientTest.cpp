@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LocalServer.h"
+#include "platform/core/CommandLine.h"
 #include "platform/core/Log.h"
 #include "platform/net/WebClient.h"
 
@@ -257,6 +258,23 @@ TEST(UrlEncodeTest, FormEncodingOfEveryKindOfByte) {
     for (const Case& c : cases) EXPECT_EQ(net::UrlEncode(c.text), c.encoded) << c.text;
     EXPECT_EQ(net::UrlEncode(std::string("a\0b", 3)), "a%00b");
     EXPECT_EQ(net::EncodeForm({{"a", "1"}, {"b c", "2&3"}}), "a=1&b+c=2%263");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NetFlagsTest, OfflineFlagSetsTheSharedClientOffline) {
+    core::FlagRegistry registry;
+    net::RegisterFlags(registry);
+    EXPECT_TRUE(registry.Has("--offline"));
+    net::ShutdownShared();
+    EXPECT_TRUE(net::Shared().IsReachable());
+    core::ParseResult parsed = registry.Parse(std::vector<std::string>{"--offline"});
+    ASSERT_FALSE(parsed.ShouldExit()) << parsed.error;
+    EXPECT_TRUE(net::Shared().Offline());
+    EXPECT_FALSE(net::Shared().IsReachable());
+    net::ShutdownShared();
 }
 
 }  // namespace
