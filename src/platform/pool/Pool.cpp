@@ -180,8 +180,14 @@ void Pool::Forget(uint64_t number) {
 }
 
 void Pool::CallHooks(core::GameObject& go, bool spawned) {
-    std::vector<IPoolable*> hooks = go.GetComponentsInChildren<IPoolable>();
-    for (IPoolable* h : hooks) {
+    // The scratch list spares an allocation per spawn; a hook that spawns gets a list of its own.
+    std::vector<IPoolable*> nested;
+    std::vector<IPoolable*>& hooks = hookDepth_ == 0 ? hookScratch_ : nested;
+    hooks.clear();
+    go.GetComponentsInChildren(hooks);
+    ++hookDepth_;
+    for (size_t i = 0; i < hooks.size(); ++i) {
+        IPoolable* h = hooks[i];
         auto* component = dynamic_cast<core::Component*>(h);
         core::Ref<core::Component> alive(component);
         if (component && !alive) continue;  // destroyed by an earlier hook
@@ -192,6 +198,8 @@ void Pool::CallHooks(core::GameObject& go, bool spawned) {
                 h->OnDespawned(*this);
         });
     }
+    --hookDepth_;
+    hooks.clear();
 }
 
 void Pool::Despawn(core::GameObject* object) {
@@ -265,14 +273,17 @@ void Pool::Tick() {
     if (!pending_.empty()) {
         const double now = engine_.time();
         // Due ones first taken out: a despawn hook may schedule more.
-        std::vector<Pending> due;
+        due_.clear();
         std::erase_if(pending_, [&](const Pending& p) {
             if (p.due > now) return false;
-            due.push_back(p);
+            due_.push_back(p);
             return true;
         });
-        std::stable_sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) { return a.due < b.due; });
-        for (const Pending& p : due) {
+        // Earliest first; equal times by instance number, a total order.
+        std::sort(due_.begin(), due_.end(), [](const Pending& a, const Pending& b) {
+            return a.due != b.due ? a.due < b.due : a.number < b.number;
+        });
+        for (const Pending& p : due_) {
             auto it = instances_.find(p.number);
             if (it == instances_.end() || !it->second.spawned || it->second.spawnSerial != p.spawnSerial) continue;
             if (core::GameObject* go = it->second.object.Get()) Despawn(go);

@@ -126,6 +126,9 @@ private:
     std::map<uint64_t, Instance> instances_;             ///< by instance number: creation order
     std::unordered_map<uint64_t, uint64_t> byObjectId_;  ///< object instance id to instance number
     std::vector<Pending> pending_;
+    std::vector<Pending> due_;             ///< scratch for Tick
+    std::vector<IPoolable*> hookScratch_;  ///< scratch for CallHooks when not nested
+    int hookDepth_ = 0;
     uint64_t nextNumber_ = 1;
     uint64_t nextSerial_ = 1;
 };

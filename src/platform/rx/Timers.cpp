@@ -90,9 +90,11 @@ void TimerScheduler::Tick() {
         if (*e.cancelled || e.startFrame >= frame) continue;
         if (e.due <= (e.kind == TimeKind::Game ? gameNow : realNow)) due_.push_back(i);
     }
-    // Earliest first; equal times in the order they were started.
-    std::stable_sort(due_.begin(), due_.end(),
-                     [this](size_t a, size_t b) { return entries_[a].due < entries_[b].due; });
+    // Earliest first; equal times in the order they were started (the index is that order).
+    // A total order, so the unstable sort is deterministic and needs no buffer.
+    std::sort(due_.begin(), due_.end(), [this](size_t a, size_t b) {
+        return entries_[a].due != entries_[b].due ? entries_[a].due < entries_[b].due : a < b;
+    });
 
     for (size_t k = 0; k < due_.size(); ++k) {
         const size_t i = due_[k];

@@ -1,0 +1,69 @@
+// Frame cost of running tweens; "allocs/frame" shows whether a steady frame touches the heap.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/tween/Tweens.h"
+
+namespace {
+std::atomic<long long> gAllocations{0};
+}
+
+void* operator new(std::size_t size) {
+    ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+void BM_EndlessPulses(benchmark::State& state) {
+    core::Engine engine;
+    tween::TweenEngine tweens(engine);
+    for (int i = 0; i < state.range(0); ++i) {
+        core::GameObject* go = core::GameObject::Create("Pulse");
+        tween::Scale(go->transform(), 1.1f, 0.6f).SetLoops(-1, tween::LoopType::Yoyo);
+    }
+    engine.RunFrame(1.0f / 30);
+    const long long before = gAllocations;
+    for (auto _ : state) engine.RunFrame(1.0f / 30);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(gAllocations - before) / state.iterations());
+}
+BENCHMARK(BM_EndlessPulses)->Arg(100)->Arg(1000);
+
+void BM_PopUpSequenceMadeAndPlayed(benchmark::State& state) {
+    core::Engine engine;
+    tween::TweenEngine tweens(engine);
+    core::GameObject* go = core::GameObject::Create("Panel");
+    for (auto _ : state) {
+        tween::Sequence s = tween::NewSequence();
+        s.Append(tween::Scale(go->transform(), 1.2f, 0.2f)).Append(tween::Scale(go->transform(), 1.0f, 0.1f));
+        for (int f = 0; f < 10; ++f) engine.RunFrame(1.0f / 30);
+    }
+}
+BENCHMARK(BM_PopUpSequenceMadeAndPlayed);
+
+}  // namespace
