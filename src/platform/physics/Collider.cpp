@@ -101,6 +101,110 @@ bool WorldShape::OverlapsSphere(Vector3 c, float r) const {
     return false;
 }
 
+namespace {
+// First t >= 0 where o + d t meets a sphere; false when it misses or starts inside.
+bool RaySphere(Vector3 o, Vector3 d, Vector3 c, float r, float& t) {
+    Vector3 m = o - c;
+    float b = Vector3::Dot(m, d);
+    float cc = m.SqrMagnitude() - r * r;
+    if (cc <= 0.0f) return false;
+    if (b > 0.0f) return false;
+    float disc = b * b - cc;
+    if (disc < 0.0f) return false;
+    t = -b - std::sqrt(disc);
+    return true;
+}
+}  // namespace
+
+bool WorldShape::Raycast(Vector3 o, Vector3 d, float maxDistance, float& distance, Vector3& normal) const {
+    if (Contains(o)) return false;
+    switch (kind) {
+        case ShapeKind::Box: {
+            Quaternion inv = Quaternion::Inverse(rotation);
+            Vector3 lo = inv * (o - position), ld = inv * d;
+            const float org[3] = {lo.x, lo.y, lo.z}, dir[3] = {ld.x, ld.y, ld.z};
+            const float half[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
+            float tEnter = 0.0f, tExit = maxDistance;
+            int axis = -1;
+            float sign = 0;
+            for (int i = 0; i < 3; ++i) {
+                if (std::fabs(dir[i]) < 1e-12f) {
+                    if (org[i] < -half[i] || org[i] > half[i]) return false;
+                    continue;
+                }
+                float inv1 = 1.0f / dir[i];
+                float t1 = (-half[i] - org[i]) * inv1, t2 = (half[i] - org[i]) * inv1;
+                float s = -1.0f;
+                if (t1 > t2) {
+                    std::swap(t1, t2);
+                    s = 1.0f;
+                }
+                if (t1 > tEnter) {
+                    tEnter = t1;
+                    axis = i;
+                    sign = s;
+                }
+                tExit = std::min(tExit, t2);
+                if (tEnter > tExit) return false;
+            }
+            if (axis < 0) return false;
+            Vector3 n;
+            (axis == 0 ? n.x : axis == 1 ? n.y : n.z) = sign;
+            distance = tEnter;
+            normal = rotation * n;
+            return true;
+        }
+        case ShapeKind::Sphere: {
+            float t;
+            if (!RaySphere(o, d, position, radius, t) || t > maxDistance) return false;
+            distance = t;
+            normal = (o + d * t - position).Normalized();
+            return true;
+        }
+        case ShapeKind::Capsule: {
+            Vector3 axis = rotation * Vector3(0, 1, 0);
+            Vector3 a = position - axis * halfSegment;
+            float best = maxDistance;
+            bool found = false;
+            Vector3 bestNormal;
+            // The side: a cylinder of the capsule's radius around the segment.
+            Vector3 m = o - a;
+            Vector3 dPerp = d - axis * Vector3::Dot(d, axis);
+            Vector3 mPerp = m - axis * Vector3::Dot(m, axis);
+            float qa = dPerp.SqrMagnitude();
+            if (qa > 1e-12f) {
+                float qb = Vector3::Dot(mPerp, dPerp);
+                float qc = mPerp.SqrMagnitude() - radius * radius;
+                float disc = qb * qb - qa * qc;
+                if (disc >= 0.0f) {
+                    float t = (-qb - std::sqrt(disc)) / qa;
+                    float along = Vector3::Dot(m + d * t, axis);
+                    if (t >= 0.0f && t <= best && along >= 0.0f && along <= 2.0f * halfSegment) {
+                        Vector3 hit = o + d * t;
+                        best = t;
+                        found = true;
+                        bestNormal = (hit - (a + axis * along)).Normalized();
+                    }
+                }
+            }
+            // The caps.
+            for (Vector3 c : {a, position + axis * halfSegment}) {
+                float t;
+                if (RaySphere(o, d, c, radius, t) && t <= best) {
+                    best = t;
+                    found = true;
+                    bestNormal = (o + d * t - c).Normalized();
+                }
+            }
+            if (!found) return false;
+            distance = best;
+            normal = bestNormal;
+            return true;
+        }
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------- colliders
 
 Collider::~Collider() {

@@ -41,6 +41,10 @@ struct WorldShape {
     [[nodiscard]] bool Contains(core::Vector3 p) const;
     // Whether a sphere touches or overlaps the shape.
     [[nodiscard]] bool OverlapsSphere(core::Vector3 center, float r) const;
+    // Where a ray (unit `direction`) first enters the shape within `maxDistance`; false
+    // when it misses or starts inside.
+    [[nodiscard]] bool Raycast(core::Vector3 origin, core::Vector3 direction, float maxDistance, float& distance,
+                               core::Vector3& normal) const;
 };
 
 // Base of every collider. Enabled and active colliders are part of the

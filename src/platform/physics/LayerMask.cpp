@@ -32,6 +32,7 @@ bool CollisionMatrix::Collides(int a, int b) const {
 
 void CollisionMatrix::SetIgnore(int a, int b, bool ignore) {
     if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return;
+    ++version_;
     if (ignore) {
         rows_[a] &= ~(1u << b);
         rows_[b] &= ~(1u << a);
@@ -43,6 +44,7 @@ void CollisionMatrix::SetIgnore(int a, int b, bool ignore) {
 
 void CollisionMatrix::LoadShipped() {
     for (uint32_t& row : rows_) row = 0xFFFFFFFFu;
+    ++version_;
     auto text = core::ReadAssetText("layers.json");
     if (!text) return;
     nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);

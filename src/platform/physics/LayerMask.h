@@ -34,9 +34,12 @@ public:
     void SetIgnore(int a, int b, bool ignore);
     // Clears the matrix, then applies the shipped layer table's ignored pairs.
     void LoadShipped();
+    // Bumped by every change.
+    [[nodiscard]] uint64_t version() const { return version_; }
 
 private:
     uint32_t rows_[kLayerCount];  ///< bit b of row a: a and b meet
+    uint64_t version_ = 0;
 };
 
 }  // namespace physics

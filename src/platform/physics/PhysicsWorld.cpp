@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeindex>
+#include <unordered_map>
 
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -24,6 +26,7 @@ struct Proxy {
     WorldShape cached;      ///< as last synced
     bool inBullet = false;  ///< degenerate shapes (radius 0) stay out
     bool trigger = false;   ///< as the pair cache last saw it
+    int layer = 0;          ///< likewise
     btTransform lastStep;   ///< bodies: placement at the end of the last step
     bool hasLastStep = false;
 };
@@ -85,16 +88,26 @@ bool SameObject(const Proxy& a, const Proxy& b) {
     return a.collider->gameObject() == b.collider->gameObject();
 }
 
-// Keeps only pairs with a trigger in Bullet's pair cache; solid contacts are found
-// by sweeps and contact tests of the bodies instead.
+// Keeps only pairs with a trigger, on layers that meet, in Bullet's pair cache; solid
+// contacts are found by sweeps and contact tests of the bodies instead.
 struct TriggerPairFilter : btOverlapFilterCallback {
+    const CollisionMatrix* matrix = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
         Proxy* pa = ProxyOf(a);
         Proxy* pb = ProxyOf(b);
         if (!pa || !pb) return false;
-        return pa->trigger || pb->trigger;
+        return (pa->trigger || pb->trigger) && matrix->Collides(pa->layer, pb->layer);
     }
 };
+
+// Whether a component's concrete type hears contacts; asked once per type.
+ContactListener* AsListener(core::Component* c) {
+    static std::unordered_map<std::type_index, bool> known;
+    std::type_index type(typeid(*c));
+    auto it = known.find(type);
+    if (it == known.end()) it = known.emplace(type, dynamic_cast<ContactListener*>(c) != nullptr).first;
+    return it->second ? dynamic_cast<ContactListener*>(c) : nullptr;
+}
 
 struct PairKey {
     uint64_t a = 0, b = 0;  ///< serials, a < b
@@ -135,20 +148,20 @@ bool HitBefore(const Hit& x, const Hit& y) {
     return x.fraction != y.fraction ? x.fraction < y.fraction : x.proxy->serial < y.proxy->serial;
 }
 
-template <typename Filter>
-struct RayHits : btCollisionWorld::RayResultCallback {
-    const Filter& filter;
-    std::vector<Hit>& hits;
-    RayHits(const Filter& f, std::vector<Hit>& out) : filter(f), hits(out) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        Proxy* p = ProxyOf(proxy);
-        return p && p->collider && filter(*p);
+// Proxies whose boxes a ray crosses; the exact test is the shape's own.
+struct RayCandidates : btBroadphaseRayCallback {
+    std::vector<Hit>& out;
+    RayCandidates(std::vector<Hit>& o, const btVector3& from, const btVector3& to) : out(o) {
+        btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = dir.dot(to - from);
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        hits.push_back({ProxyOf(r.m_collisionObject), r.m_hitFraction, {}, FromBt(n)});
-        return m_closestHitFraction;  // keep going: every hit is wanted
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (Proxy* p = ProxyOf(proxy)) out.push_back({p, 0, {}, {}});
+        return true;
     }
 };
 
@@ -226,13 +239,15 @@ struct World::Impl {
     uint64_t syncedTransforms = ~0ull;
     uint64_t syncedShapes = ~0ull;
     bool dirty = true;
+    uint64_t matrixVersion = ~0ull;
+    bool stepping = false;
 
     std::vector<Pair> triggers, contacts;  ///< pairs touching at the end of the last step, sorted
     // Scratch kept between steps and queries so that steady frames do not allocate.
     std::vector<Pair> newTriggers, newContacts;
-    std::vector<Hit> hits, touches;
+    std::vector<Hit> hits, touches, candidates;
     std::vector<Collider*> colliders;
-    std::vector<core::Behaviour*> listeners;
+    std::vector<std::pair<core::Behaviour*, ContactListener*>> listeners;
 
     Impl() { broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter); }
     ~Impl() {
@@ -246,6 +261,7 @@ struct World::Impl {
     void Insert(Proxy& p) {
         if (p.inBullet || p.cached.Degenerate()) return;
         p.trigger = p.collider->isTrigger();
+        p.layer = LayerOf(p);
         world->addCollisionObject(p.object.get());
         p.inBullet = true;
     }
@@ -275,6 +291,23 @@ struct World::Impl {
         if (p.inBullet) world->updateSingleAabb(p.object.get());
     }
 
+    // Every collider the ray enters within `length`, as hits whose fraction is the distance.
+    template <typename Filter>
+    void CastRay(Vector3 origin, Vector3 dir, float length, const Filter& filter, std::vector<Hit>& out) {
+        out.clear();
+        btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+        candidates.clear();
+        RayCandidates cb(candidates, from, to);
+        broadphase->rayTest(from, to, cb);
+        for (const Hit& c : candidates) {
+            const Proxy& p = *c.proxy;
+            if (!p.collider || !filter(p)) continue;
+            float t;
+            Vector3 n;
+            if (p.cached.Raycast(origin, dir, length, t, n)) out.push_back({c.proxy, t, origin + dir * t, n});
+        }
+    }
+
     void Sync() {
         uint64_t t = core::Transform::ChangeCount();
         uint64_t s = Collider::ShapeChangeCount();
@@ -292,6 +325,7 @@ World::World() : impl_(std::make_unique<Impl>()), engine_(&core::Engine::Current
     if (current_) core::ErrorChannel::Report("a second collision world was made; the newest is now current");
     current_ = this;
     matrix_.LoadShipped();
+    impl_->pairFilter.matrix = &matrix_;
     handler_ = engine_->AddPhaseHandler(core::Phase::Physics, "physics", [this] {
         if (engine_->deltaTime() > 0.0f) Step();
     });
@@ -374,14 +408,15 @@ bool Alive(const Pair& p) {
 }
 
 template <typename F>
-void ForListeners(std::vector<core::Behaviour*>& scratch, Collider& self, F&& call) {
-    // Copied first: a callback may add or remove components.
+void ForListeners(std::vector<std::pair<core::Behaviour*, ContactListener*>>& scratch, Collider& self, F&& call) {
+    // Gathered first: a callback may add or remove components.
     scratch.clear();
-    self.gameObject()->GetComponents(scratch);
-    std::vector<core::Behaviour*> list(scratch);
-    for (core::Behaviour* b : list) {
+    for (const auto& c : self.gameObject()->components())
+        if (ContactListener* l = AsListener(c.get()))
+            if (auto* b = dynamic_cast<core::Behaviour*>(c.get())) scratch.emplace_back(b, l);
+    for (auto [b, l] : scratch) {
         if (!b->Alive() || !b->isActiveAndEnabled()) continue;
-        if (auto* l = dynamic_cast<ContactListener*>(b)) call(b, *l);
+        call(b, *l);
     }
 }
 
@@ -389,15 +424,24 @@ void ForListeners(std::vector<core::Behaviour*>& scratch, Collider& self, F&& ca
 
 void World::Step() {
     Impl& m = *impl_;
+    if (m.stepping) return;  // a callback asking for a step gets none
+    m.stepping = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m.stepping};
     // Pairs with a collider that left lose it without an exit.
     auto gone = [](const Pair& p) { return !Alive(p); };
     m.triggers.erase(std::remove_if(m.triggers.begin(), m.triggers.end(), gone), m.triggers.end());
     m.contacts.erase(std::remove_if(m.contacts.begin(), m.contacts.end(), gone), m.contacts.end());
     m.left.clear();
 
-    // A collider that became or stopped being a trigger is re-filed in the pair cache.
+    // A collider that changed its trigger flag or layer, or the matrix changing, re-files
+    // pairs in the pair cache.
+    bool matrixChanged = m.matrixVersion != matrix_.version();
+    m.matrixVersion = matrix_.version();
     for (auto& p : m.proxies) {
-        if (p->inBullet && p->trigger != p->collider->isTrigger()) {
+        if (p->inBullet && (matrixChanged || p->trigger != p->collider->isTrigger() || p->layer != LayerOf(*p))) {
             m.Extract(*p);
             m.Insert(*p);
         }
@@ -591,18 +635,9 @@ std::vector<RaycastHit> World::RaycastAll(Vector3 origin, Vector3 direction, flo
     m.Sync();
     QueryFilter filter{mask, triggers == QueryTriggerInteraction::Collide ||
                                  (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_)};
-    m.hits.clear();
-    RayHits<QueryFilter> cb(filter, m.hits);
-    m.world->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+    m.CastRay(origin, dir, length, filter, m.hits);
     std::sort(m.hits.begin(), m.hits.end(), HitBefore);
-    for (const Hit& h : m.hits) {
-        if (h.proxy->cached.Contains(origin)) continue;  // started inside it
-        bool seen = false;
-        for (const RaycastHit& r : out) seen = seen || r.collider == h.proxy->collider;
-        if (seen) continue;
-        out.push_back(
-            {h.proxy->collider, origin + dir * (h.fraction * length), h.normal.Normalized(), h.fraction * length});
-    }
+    for (const Hit& h : m.hits) out.push_back({h.proxy->collider, h.point, h.normal, h.fraction});
     return out;
 }
 
@@ -615,17 +650,12 @@ bool World::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float ma
     m.Sync();
     QueryFilter filter{mask, triggers == QueryTriggerInteraction::Collide ||
                                  (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_)};
-    m.hits.clear();
-    RayHits<QueryFilter> cb(filter, m.hits);
-    m.world->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+    m.CastRay(origin, dir, length, filter, m.hits);
     const Hit* best = nullptr;
-    for (const Hit& h : m.hits) {
-        if (h.proxy->cached.Contains(origin)) continue;
+    for (const Hit& h : m.hits)
         if (!best || HitBefore(h, *best)) best = &h;
-    }
     if (!best) return false;
-    hit = {best->proxy->collider, origin + dir * (best->fraction * length), best->normal.Normalized(),
-           best->fraction * length};
+    hit = {best->proxy->collider, best->point, best->normal, best->fraction};
     return true;
 }
 

@@ -1,0 +1,94 @@
+// One battle frame's physics: 40 character bodies, 200 trigger pick-ups, 100 walls;
+// per frame 200 sphere overlaps, 200 raycasts, 40 character moves and the step.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace {
+
+using core::Vector3;
+
+struct Arena {
+    core::Engine engine;
+    physics::World world;
+    std::vector<physics::CharacterController*> bodies;
+    std::vector<Vector3> headings;
+    std::vector<physics::Collider*> scratch;
+
+    Arena() {
+        uint32_t seed = 12345;
+        auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+        };
+        for (int i = 0; i < 100; ++i) {
+            core::GameObject* go = core::GameObject::Create("wall");
+            go->SetLayer(1);  // before the collider joins, as templates do
+            auto* wall = go->AddComponent<physics::BoxCollider>();
+            wall->SetSize({2 + next() * 6, 2, 1});
+            wall->transform()->SetPosition({next() * 100 - 50, 1, next() * 100 - 50});
+            wall->transform()->SetEulerAngles({0, next() * 180, 0});
+        }
+        for (int i = 0; i < 200; ++i) {
+            core::GameObject* go = core::GameObject::Create("orb");
+            go->SetLayer(3);  // before the collider joins, as templates do
+            auto* orb = go->AddComponent<physics::SphereCollider>();
+            orb->SetRadius(0.5f);
+            orb->SetIsTrigger(true);
+            orb->transform()->SetPosition({next() * 100 - 50, 0.5f, next() * 100 - 50});
+        }
+        for (int i = 0; i < 40; ++i) {
+            core::GameObject* go = core::GameObject::Create("tank");
+            go->SetLayer(2);  // before the collider joins, as templates do
+            auto* cc = go->AddComponent<physics::CharacterController>();
+            cc->SetRadius(0.8f);
+            cc->SetHeight(1.6f);
+            cc->SetCenter({0, 0.8f, 0});
+            cc->transform()->SetPosition({next() * 100 - 50, 0, next() * 100 - 50});
+            bodies.push_back(cc);
+            float a = next() * 6.2831853f;
+            headings.push_back({std::sin(a), 0, std::cos(a)});
+        }
+        engine.RunFrame(1.0f / 30);
+    }
+
+    void Frame() {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            if (bodies[i]->Move(headings[i] * (6.0f / 30)) != physics::None) headings[i] = -headings[i];
+        }
+        for (int i = 0; i < 200; ++i) {
+            Vector3 at = bodies[i % bodies.size()]->transform()->position();
+            benchmark::DoNotOptimize(
+                world.OverlapSphereNonAlloc(at, 8, scratch, physics::MaskOf(2) | physics::MaskOf(3)));
+        }
+        for (int i = 0; i < 200; ++i) {
+            Vector3 from = bodies[i % bodies.size()]->transform()->position() + Vector3(0, 0.1f, 0);
+            Vector3 to = bodies[(i + 7) % bodies.size()]->transform()->position() + Vector3(0, 0.1f, 0);
+            physics::RaycastHit hit;
+            benchmark::DoNotOptimize(
+                world.Raycast(from, to - from, hit, Vector3::Distance(from, to), physics::MaskOf(1)));
+        }
+        engine.RunFrame(1.0f / 30);
+    }
+};
+
+void BM_BattleFramePhysics(benchmark::State& state) {
+    Arena arena;
+    for (auto _ : state) arena.Frame();
+    state.SetLabel("per frame");
+}
+BENCHMARK(BM_BattleFramePhysics)->Unit(benchmark::kMicrosecond);
+
+void BM_StepOnly(benchmark::State& state) {
+    Arena arena;
+    for (auto _ : state) arena.engine.RunFrame(1.0f / 30);
+}
+BENCHMARK(BM_StepOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
