@@ -365,8 +365,8 @@ void World::Add(Collider& collider) {
     p->object->setUserPointer(p.get());
     p->object->setActivationState(DISABLE_DEACTIVATION);
     impl_->Update(*p);
-    p->lastStep = p->object->getWorldTransform();
-    p->hasLastStep = true;
+    // Not swept before its first step: where it was put after joining is where it starts.
+    p->hasLastStep = false;
     collider.world_ = this;
     collider.proxy_ = p.get();
     impl_->proxies.push_back(std::move(p));

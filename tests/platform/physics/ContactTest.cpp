@@ -102,6 +102,24 @@ TEST_F(ContactTest, TriggersAndIgnoredLayersNeverStopAShell) {
     EXPECT_EQ(log, (Log{"shell contact-enter target"}));
 }
 
+TEST_F(ContactTest, BodyPlacedAfterJoiningIsNotSweptFromWhereItJoined) {
+    Box("wall", {0, 0.5f, 5}, {4, 2, 0.2f}, Scene);
+    auto* shell = Shell("shell", {0, 0.5f, 0});
+    Listen(shell);
+    Step();
+    // Back to the pool and out again elsewhere, placed after it was enabled.
+    shell->gameObject()->SetActive(false);
+    Step();
+    shell->gameObject()->SetActive(true);
+    shell->transform()->SetPosition({0, 0.5f, 20});
+    Step();
+    EXPECT_TRUE(log.empty());
+    // From there on it is swept as it flies.
+    shell->transform()->SetPosition({0, 0.5f, 0});
+    Step();
+    EXPECT_EQ(log, (Log{"shell contact-enter wall"}));
+}
+
 TEST_F(ContactTest, DisabledBodyIsNotSwept) {
     Box("wall", {0, 0.5f, 5}, {4, 2, 0.2f}, Scene);
     auto* shell = Shell("shell", {0, 0.5f, 0});
