@@ -57,25 +57,36 @@ Script ScriptOf(uint32_t cp) {
 
 std::vector<TextRun> SplitRuns(std::string_view utf8) {
     std::vector<TextRun> runs;
-    std::string pending;  // neutral text before the first strong character
+    std::string pending;     // neutral text before the first strong character
+    size_t neutralTail = 0;  // bytes of neutral text ending the current run
     size_t i = 0;
     while (i < utf8.size()) {
         size_t start = i;
         uint32_t cp = NextCodepoint(utf8, i);
         std::string_view bytes = utf8.substr(start, i - start);
         if (IsNeutral(cp)) {
-            if (runs.empty())
+            if (runs.empty()) {
                 pending.append(bytes);
-            else
+            } else {
                 runs.back().text.append(bytes);
+                neutralTail += bytes.size();
+            }
             continue;
         }
         Script s = ScriptOf(cp);
         if (runs.empty() || runs.back().script != s) {
+            // Spaces and marks after a right-to-left run belong to what follows, or
+            // shaping would put them on the run's left.
+            if (!runs.empty() && runs.back().script == Script::Arabic && neutralTail > 0) {
+                std::string& prev = runs.back().text;
+                pending = prev.substr(prev.size() - neutralTail);
+                prev.resize(prev.size() - neutralTail);
+            }
             runs.push_back({s, std::move(pending)});
             pending.clear();
         }
         runs.back().text.append(bytes);
+        neutralTail = 0;
     }
     if (runs.empty() && !pending.empty()) runs.push_back({Script::Latin, std::move(pending)});
     return runs;

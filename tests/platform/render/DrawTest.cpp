@@ -146,6 +146,8 @@ TEST(TextRunsTest, SplitsByScriptKeepingNeutralsWithTheirRun) {
         EXPECT_EQ(got, c.scripts) << c.text;
         EXPECT_EQ(joined, c.text) << "no byte lost: " << c.text;
     }
+    // What follows a right-to-left run is not shaped into it.
+    EXPECT_EQ(render::SplitRuns("دبابة · Tank")[0].text, "دبابة");
 }
 
 TEST_F(RenderTest, MissingFontDrawsNothingAndSaysSoOnce) {
