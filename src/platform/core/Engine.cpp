@@ -150,6 +150,11 @@ Engine::HandlerId Engine::AddPhaseHandler(Phase phase, std::string name, std::fu
     auto& list = handlers_[static_cast<int>(phase)];
     HandlerId id = nextHandlerId_++;
     Handler h{id, order, std::move(name), std::move(handler)};
+    if (runningHandlersOf_ == static_cast<int>(phase)) {
+        // The list is being walked; it must not grow under the running handler.
+        addedHandlers_.emplace_back(phase, std::move(h));
+        return id;
+    }
     auto pos = std::upper_bound(list.begin(), list.end(), order, [](int o, const Handler& x) { return o < x.order; });
     list.insert(pos, std::move(h));
     return id;
@@ -160,11 +165,14 @@ void Engine::RemovePhaseHandler(HandlerId id) {
         for (auto& h : list)
             if (h.id == id) h.fn = nullptr;  // removed lazily; the list may be mid-iteration
     }
+    for (auto& [phase, h] : addedHandlers_)
+        if (h.id == id) h.fn = nullptr;
 }
 
 void Engine::RunHandlers(Phase phase) {
     auto& list = handlers_[static_cast<int>(phase)];
     bool sawRemoved = false;
+    runningHandlersOf_ = static_cast<int>(phase);
     for (size_t i = 0; i < list.size(); ++i) {
         if (!list[i].fn) {
             sawRemoved = true;
@@ -176,7 +184,19 @@ void Engine::RunHandlers(Phase phase) {
             ErrorChannel::Report(Str("exception in ", PhaseName(phase), " handler \"", list[i].name, "\": ", e.what()));
         }
     }
+    runningHandlersOf_ = -1;
     if (sawRemoved) list.erase(std::remove_if(list.begin(), list.end(), [](const Handler& h) { return !h.fn; }), list.end());
+    if (!addedHandlers_.empty()) {
+        auto added = std::move(addedHandlers_);
+        addedHandlers_.clear();
+        for (auto& [p, h] : added) {
+            if (!h.fn) continue;
+            auto& target = handlers_[static_cast<int>(p)];
+            auto pos = std::upper_bound(target.begin(), target.end(), h.order,
+                                        [](int o, const Handler& x) { return o < x.order; });
+            target.insert(pos, std::move(h));
+        }
+    }
 }
 
 void Engine::ReportFault(const Component* where, const char* what, const char* message) noexcept {

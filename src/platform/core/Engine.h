@@ -269,6 +269,8 @@ private:
     std::vector<std::function<void()>> postedBatch_;
 
     std::vector<Handler> handlers_[static_cast<int>(Phase::Count)];
+    std::vector<std::pair<Phase, Handler>> addedHandlers_;  ///< added while a phase's handlers run
+    int runningHandlersOf_ = -1;
     HandlerId nextHandlerId_ = 1;
 
     std::vector<std::unique_ptr<SceneLoad>> sceneLoads_;
