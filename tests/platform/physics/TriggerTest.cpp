@@ -207,3 +207,34 @@ TEST_F(TriggerTest, TemplatesBuildColliders) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace physics_test;
+
+class MatrixTest : public PhysicsTest {};
+
+TEST_F(MatrixTest, ShippedLayerTableListsPairsThatNeverMeet) {
+    assets.Write("layers.json", R"({"layers": ["Default"],
+      "collisions": {"ignore": [["Tank", "Scene"], ["Tank", "Nope"], "Shell"]}})");
+    world.reset();
+    world = std::make_unique<physics::World>();
+    const physics::CollisionMatrix& m = world->collisionMatrix();
+    EXPECT_FALSE(m.Collides(Tank, Scene));
+    EXPECT_FALSE(m.Collides(Scene, Tank));
+    EXPECT_TRUE(m.Collides(Tank, Tank));
+    EXPECT_TRUE(m.Collides(Scene, Prop));
+    EXPECT_TRUE(ErrorContains("unknown layer"));
+    EXPECT_TRUE(ErrorContains("is not two layer names"));
+    EXPECT_TRUE(physics::Physics::GetIgnoreLayerCollision(Tank, Scene));
+}
+
+TEST_F(MatrixTest, MalformedCollisionsKeepEveryLayerMeeting) {
+    assets.Write("layers.json", R"({"layers": ["Default"], "collisions": [["Tank", "Scene"]]})");
+    world.reset();
+    world = std::make_unique<physics::World>();
+    EXPECT_TRUE(world->collisionMatrix().Collides(Tank, Scene));
+    EXPECT_TRUE(ErrorContains("\"collisions\" must be"));
+}
+
+}  // namespace
