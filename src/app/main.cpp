@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     core::RegisterCoreFlags(flags, coreFlags);
     RegisterModules();
     std::optional<std::string> unfocusedText;
+    net::RegisterFlags(flags);
     flags.AddString("--unfocused", "FROM-TO[,FROM-TO]",
                     "headless: host ticks during which the window has no focus (the game pauses)", &unfocusedText);
     if (auto status = core::HandleCommandLine(flags, argc, argv, std::cout, std::cerr)) return *status;
