@@ -246,6 +246,10 @@ struct World::Impl {
     // Scratch kept between steps and queries so that steady frames do not allocate.
     std::vector<Pair> newTriggers, newContacts;
     std::vector<Hit> hits, touches, candidates;
+    std::vector<Pair> oldTriggers, oldContacts;
+    std::vector<Rigidbody*> bodyScratch;
+    std::vector<Collider*> insideScratch;
+    std::vector<const Proxy*> passScratch;
     std::vector<Collider*> colliders;
     std::vector<std::pair<core::Behaviour*, ContactListener*>> listeners;
 
@@ -468,8 +472,8 @@ void World::Step() {
         pair.separation = h.fraction < 0 ? h.fraction : 0;
         m.newContacts.push_back(pair);
     };
-    std::vector<Rigidbody*> bodies(m.bodies);
-    for (Rigidbody* body : bodies) {
+    m.bodyScratch.assign(m.bodies.begin(), m.bodies.end());
+    for (Rigidbody* body : m.bodyScratch) {
         if (!body->isActiveAndEnabled()) continue;
         m.colliders.clear();
         body->gameObject()->GetComponents(m.colliders);
@@ -518,11 +522,12 @@ void World::Step() {
     std::sort(m.newTriggers.begin(), m.newTriggers.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
 
     // Swap in the new state before calling out, so callbacks see a settled world.
-    std::vector<Pair> oldTriggers, oldContacts;
+    std::vector<Pair>& oldTriggers = m.oldTriggers;
+    std::vector<Pair>& oldContacts = m.oldContacts;
     oldTriggers.swap(m.triggers);
     oldContacts.swap(m.contacts);
-    m.triggers = m.newTriggers;
-    m.contacts = m.newContacts;
+    m.triggers.assign(m.newTriggers.begin(), m.newTriggers.end());
+    m.contacts.assign(m.newContacts.begin(), m.newContacts.end());
 
     core::Engine& engine = *engine_;
     auto contains = [](const std::vector<Pair>& list, const PairKey& key) {
@@ -583,7 +588,8 @@ void World::Step() {
         }
     };
     // Copies: callbacks may change the live lists (a collider leaving the world).
-    std::vector<Pair> curContacts(m.contacts), curTriggers(m.triggers);
+    const std::vector<Pair>& curContacts = m.newContacts;
+    const std::vector<Pair>& curTriggers = m.newTriggers;
     for (const Pair& p : curContacts)
         if (!contains(oldContacts, p.key)) deliverContact(p, Kind::Enter);
     for (const Pair& p : curTriggers)
@@ -708,7 +714,7 @@ bool World::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastH
     Impl& m = *impl_;
     m.Sync();
     // What the sphere starts in is passed through.
-    std::vector<Collider*> inside;
+    std::vector<Collider*>& inside = m.insideScratch;
     OverlapSphereNonAlloc(origin, radius, inside, mask, triggers);
     QueryFilter base{mask, triggers == QueryTriggerInteraction::Collide ||
                                (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_)};
@@ -749,7 +755,8 @@ CollisionFlags World::MoveCharacter(CharacterController& cc, Vector3 motion) {
         m.touches.clear();
         Touches<decltype(solid)> touch(self->object.get(), solid, m.touches);
         m.world->contactTest(self->object.get(), touch);
-        std::vector<const Proxy*> inside;
+        std::vector<const Proxy*>& inside = m.passScratch;
+        inside.clear();
         for (const Hit& h : m.touches)
             if (h.fraction < -cc.skinWidth()) inside.push_back(h.proxy);
         auto blocking = [&](const Proxy& other) {
