@@ -844,6 +844,14 @@ bool Physics::SphereCast(Vector3 o, float r, Vector3 d, RaycastHit& hit, float m
 std::vector<Collider*> Physics::OverlapSphere(Vector3 c, float r, LayerMask mask, QueryTriggerInteraction t) {
     return W() ? W()->OverlapSphere(c, r, mask, t) : std::vector<Collider*>{};
 }
+int Physics::OverlapSphereNonAlloc(Vector3 c, float r, std::vector<Collider*>& results, LayerMask mask,
+                                   QueryTriggerInteraction t) {
+    if (!W()) {
+        results.clear();
+        return 0;
+    }
+    return W()->OverlapSphereNonAlloc(c, r, results, mask, t);
+}
 bool Physics::CheckSphere(Vector3 c, float r, LayerMask mask, QueryTriggerInteraction t) {
     return W() && W()->CheckSphere(c, r, mask, t);
 }

@@ -225,6 +225,9 @@ TEST_F(SphereCastTest, NoWorldMeansNoHits) {
     physics::RaycastHit hit;
     EXPECT_FALSE(physics::Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_TRUE(physics::Physics::OverlapSphere({0, 0, 0}, 10).empty());
+    std::vector<physics::Collider*> stale{nullptr};
+    EXPECT_EQ(physics::Physics::OverlapSphereNonAlloc({0, 0, 0}, 10, stale), 0);
+    EXPECT_TRUE(stale.empty());
 }
 
 }  // namespace
