@@ -1,5 +1,5 @@
-// The android platform strings of the advertising, analytics and sharing services,
-// filled on first use and never changed.
+// The Android record of the platform services' strings, read from the settings
+// when first used and never changed.
 #pragma once
 
 #include "game/data/PlatformRecord.h"

@@ -1,10 +1,10 @@
 #include "game/data/MyInfoData.h"
 
 #include <algorithm>
-#include <random>
 
 #include "game/data/ConfigParse.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 
 using configparse::FormatInt;
 using configparse::ParseInt;
@@ -32,12 +32,10 @@ FacadeState& State() {
     return state;
 }
 
-// The default stream until the match wires in the simulation's seeded one.
+// Picks feed the match (offers, names), so they draw from the simulation's
+// seeded stream unless a source is set.
 int DefaultRandom(int minInclusive, int maxExclusive) {
-    static std::mt19937 engine(20240611u);
-    if (maxExclusive <= minInclusive) return minInclusive;
-    std::uniform_int_distribution<int> pick(minInclusive, maxExclusive - 1);
-    return pick(engine);
+    return core::SimulationRandom().Range(minInclusive, maxExclusive);
 }
 
 template <class Row>

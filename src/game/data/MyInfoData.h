@@ -41,7 +41,7 @@ public:
     static void SetAssetReader(AssetTextReader reader);  // default: ReadGameAssetText
     static void SetGameData(std::shared_ptr<const TankGameData> data);
     static void SetGameDataSet(std::shared_ptr<const GameData> data);
-    static void SetRandomSource(RandomSource source);            // default: a fixed-seed mt19937
+    static void SetRandomSource(RandomSource source);            // default: core::SimulationRandom()
     static void SetThirdModeQuery(std::function<bool()> query);  // the seasonal third mode is on
     // Names of the computer tanks alive in the current match; kept when the
     // used-name list starts afresh.

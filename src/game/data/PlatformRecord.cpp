@@ -1,37 +1,11 @@
 #include "game/data/PlatformRecord.h"
 
-#include <nlohmann/json.hpp>
-
-#include "game/data/GameDataLoader.h"
 #include "platform/core/Log.h"
 
-namespace {
-
-constexpr std::string_view kPlatformConfigAsset = "gamedata/PlatformConfig.json";
-
-}  // namespace
-
-PlatformRecord ReadPlatformRecord(std::string_view platform) {
+PlatformRecord ReadPlatformRecord(const core::Settings& settings, std::string_view section) {
     PlatformRecord record;
-    nlohmann::json root;
-    if (const auto text = ReadGameAssetText(kPlatformConfigAsset)) {
-        root = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    }
-    const std::string section(platform);
-    if (!root.is_object() || !root.contains(section) || !root[section].is_object()) {
-        core::ErrorChannel::Report(
-            core::Str(kPlatformConfigAsset, ": no \"", section, "\" section; the platform services are off"));
-        return record;
-    }
-    const nlohmann::json& values = root[section];
-    auto read = [&](std::string_view key, std::string& into) {
-        const auto it = values.find(std::string(key));
-        if (it != values.end() && it->is_string()) {
-            into = it->get<std::string>();
-        } else {
-            // Only the key is named: some of these values are secrets.
-            core::ErrorChannel::Report(core::Str(kPlatformConfigAsset, ": ", section, ".", key, " is missing"));
-        }
+    auto read = [&](std::string_view field, std::string& into) {
+        into = settings.GetString(core::Str(section, ".", field));
     };
     read("SERVER_URL", record.SERVER_URL);
     read("BUGLY_ID", record.BUGLY_ID);
@@ -43,6 +17,6 @@ PlatformRecord ReadPlatformRecord(std::string_view platform) {
     read("UPLTV_REWARD_ID", record.UPLTV_REWARD_ID);
     read("FB_NATIVE_ID", record.FB_NATIVE_ID);
     read("APP_ID", record.APP_ID);
-    read("APP_KEY", record.APP_KEY);
+    record.APP_KEY = settings.GetSecret(core::Str(section, ".APP_KEY"));
     return record;
 }

@@ -1,11 +1,13 @@
 // The platform strings of the advertising, analytics and sharing services.
-// They are settings, not code: the shipped defaults live in
-// gamedata/PlatformConfig.json and the record is filled on first use.
-// APP_KEY is a secret: never log or show it.
+// They are settings, not code: "Config_Android.<FIELD>" and
+// "Config_IOS.<FIELD>", shipped in assets/settings.json and overridable like
+// every setting. APP_KEY is a secret: it is held masked and never logged.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "platform/core/Settings.h"
 
 struct PlatformRecord {
     std::string SERVER_URL;  // empty: the advertising configuration is not fetched
@@ -18,10 +20,9 @@ struct PlatformRecord {
     std::string UPLTV_REWARD_ID;
     std::string FB_NATIVE_ID;
     std::string APP_ID;
-    std::string APP_KEY;
+    core::Secret APP_KEY;  // Reveal() only where it is sent
 };
 
-// Reads the record of one platform ("android" or "ios"). The one place that
-// knows where the values come from; a missing value is empty and reported by
-// its key only.
-[[nodiscard]] PlatformRecord ReadPlatformRecord(std::string_view platform);
+// Reads the record under the settings object named section ("Config_Android"
+// or "Config_IOS").
+[[nodiscard]] PlatformRecord ReadPlatformRecord(const core::Settings& settings, std::string_view section);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 
+#include "game/data/GameDataCheck.h"
 #include "game/data/GameDataLint.h"
 #include "game/data/GameDataLoader.h"
 
@@ -119,4 +121,27 @@ TEST(GameDataLint, CatchesSeededFaults) {
         const std::string report = Joined(GameDataLint::Check(copy));
         EXPECT_NE(report.find(c.expected), std::string::npos) << c.name << ":\n" << report;
     }
+}
+
+TEST(GameDataCheck, ReportsAndExitStatus) {
+    std::ostringstream clean;
+    EXPECT_EQ(RunGameDataCheck(clean), 0) << clean.str();
+    EXPECT_NE(clean.str().find("94 tables"), std::string::npos);
+
+    std::ostringstream damaged;
+    const AssetTextReader reader = [](std::string_view path) -> std::optional<std::string> {
+        if (path == "gamedata/62__BattleAirdropConfigure.json") {
+            return std::string(R"({"fields": ["num", "refreshTime", "refreshCount", "maxCount"], "rows": []})");
+        }
+        return ReadGameAssetText(path);
+    };
+    EXPECT_EQ(RunGameDataCheck(damaged, reader), 1);
+    EXPECT_NE(damaged.str().find("_BattleAirdropConfigure: no row \"1\""), std::string::npos) << damaged.str();
+
+    core::FlagRegistry flags;
+    bool requested = false;
+    RegisterGameDataFlags(flags, &requested);
+    const char* argv[] = {"tank-arena", "--check-data"};
+    EXPECT_FALSE(flags.Parse(2, argv).ShouldExit());
+    EXPECT_TRUE(requested);
 }

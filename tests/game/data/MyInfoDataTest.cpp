@@ -92,11 +92,20 @@ TEST_F(MyInfoDataTest, KillBonusRanges) {
         const char* expected;
     };
     const Case cases[] = {
-        {&withMax, 0, "A"},         {&withMax, 2, "A"},        {&withMax, 3, "B"},       {&withMax, 5, "B"},
-        {&withMax, 6, "C"},         {&withMax, 100, "C"},      {&withMax, -1, "<null>"}, {&withoutMax, 4, "B"},
-        {&withoutMax, 6, "<null>"}, {&emptyMeansOpen, 3, "A"},  // a closed range that holds the kill is returned at
-                                                                // once
-        {&emptyMeansOpen, 9, "E"},  {&laterOpenWins, 0, "Z"},  {&laterOpenWins, 5, "Y"},
+        {&withMax, 0, "A"},
+        {&withMax, 2, "A"},
+        {&withMax, 3, "B"},
+        {&withMax, 5, "B"},
+        {&withMax, 6, "C"},
+        {&withMax, 100, "C"},
+        {&withMax, -1, "<null>"},
+        {&withoutMax, 4, "B"},
+        {&withoutMax, 6, "<null>"},
+        {&emptyMeansOpen, 3, "A"},  // a closed range that holds the kill is returned at
+                                    // once
+        {&emptyMeansOpen, 9, "E"},
+        {&laterOpenWins, 0, "Z"},
+        {&laterOpenWins, 5, "Y"},
     };
     for (const Case& c : cases) {
         data._GameOverKillBonusConfigure = *c.table;
@@ -303,8 +312,17 @@ TEST_F(MyInfoDataTest, PositionsLastRowsAndIds) {
     data._zombieSpawnConfigs = {{"4021", "4", "2", "1", "1,2", "5,3", "3", "1"}};
     data._TipsByRandom = {{"s0", "370", "1"}, {"s1", "371", "1"}, {"s2", "372", "1"}};
     data._TipsTime = {{"2"}, {"3"}};
-    data._LogicData = {{"0"}, {"1"}, {"2"}};
-    data._AIConfigure = {{"", "1"}, {"7", "2"}};
+    for (const char* level : {"0", "1", "2"}) {
+        LogicData row;
+        row.level = level;
+        data._LogicData.push_back(row);
+    }
+    for (auto [config, first] : {std::pair{"", "1"}, std::pair{"7", "2"}}) {
+        AIConfigure row;
+        row.config = config;
+        row.AI_1 = first;
+        data._AIConfigure.push_back(row);
+    }
     Use(data);
 
     EXPECT_EQ(MyInfoData::getAchievementKillCountConfigure(0)->Target, "10");
