@@ -53,7 +53,7 @@ public:
             if (auto c = weak.lock()) c->Remove(removeId);
         });
         // A lifetime owner disposes its subscriptions when it ends.
-        c.entries.back().owner.OnEnd([handle]() mutable { handle.Dispose(); });
+        c.entries.back().owner.Bind(handle);
         return handle;
     }
 

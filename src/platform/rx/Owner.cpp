@@ -13,8 +13,26 @@ void Lifetime::End() {
     // An action may bind something else to this lifetime; it then runs at once.
     auto actions = std::move(state_->onEnd);
     state_->onEnd.clear();
+    auto bound = std::move(state_->bound);
+    state_->bound.clear();
+    for (auto& d : bound) d.Dispose();
     for (auto& a : actions)
         if (a) a();
+}
+
+void Lifetime::State::Bind(Disposable item) {
+    if (ended) {
+        item.Dispose();
+        return;
+    }
+    // Subscriptions and timers come and go over a long life: sweep the finished ones.
+    if (bound.size() >= 16 && bound.size() == bound.capacity())
+        std::erase_if(bound, [](const Disposable& d) { return d.IsDisposed(); });
+    bound.push_back(std::move(item));
+}
+
+void Lifetime::Add(Disposable item) {
+    state_->Bind(std::move(item));
 }
 
 void Lifetime::OnEnd(std::function<void()> action) {
@@ -50,14 +68,14 @@ bool Owner::Alive() const {
     return false;
 }
 
-void Owner::OnEnd(std::function<void()> action) const {
+void Owner::Bind(const Disposable& item) const {
     if (kind_ != Kind::Lifetime) return;
     auto s = lifetime_.lock();
-    if (!s || s->ended) {
-        if (action) action();
+    if (!s) {
+        Disposable(item).Dispose();
         return;
     }
-    s->onEnd.push_back(std::move(action));
+    s->Bind(item);
 }
 
 }  // namespace rx

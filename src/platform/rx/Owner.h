@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/rx/Disposable.h"
 
 namespace rx {
 
@@ -25,12 +26,17 @@ public:
 
     // Runs `action` when the lifetime ends (at once when it has already ended).
     void OnEnd(std::function<void()> action);
+    // Disposes `item` when the lifetime ends (at once when it has already ended).
+    void Add(Disposable item);
 
 private:
     friend class Owner;
     struct State {
         bool ended = false;
         std::vector<std::function<void()>> onEnd;
+        std::vector<Disposable> bound;  ///< finished ones are dropped as the list grows
+
+        void Bind(Disposable item);
     };
     std::shared_ptr<State> state_;
 };
@@ -50,8 +56,8 @@ public:
     [[nodiscard]] bool IsSet() const { return kind_ != Kind::None; }
     // False once the object is destroyed or the lifetime has ended.
     [[nodiscard]] bool Alive() const;
-    // Runs `action` when a lifetime owner ends; objects are checked instead at each use.
-    void OnEnd(std::function<void()> action) const;
+    // Disposes `item` when a lifetime owner ends; objects are checked instead at each use.
+    void Bind(const Disposable& item) const;
 
 private:
     enum class Kind { None, Object, Lifetime };

@@ -49,7 +49,7 @@ Disposable TimerScheduler::Add(double due, double period, std::function<void(int
     Disposable handle([flag] {
         if (auto f = flag.lock()) *f = true;
     });
-    e.owner.OnEnd([handle]() mutable { handle.Dispose(); });
+    e.owner.Bind(handle);
     entries_.push_back(std::move(e));
     return handle;
 }

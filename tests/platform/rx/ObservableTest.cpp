@@ -187,6 +187,21 @@ TEST(LifetimeTest, EndingALifetimeDisposesWhatWasBoundToIt) {
     entity.reset();  // destroying an ended lifetime is harmless
 }
 
+TEST(LifetimeTest, AnythingAddedIsDisposedAtTheEndAndLateAdditionsAtOnce) {
+    int disposed = 0;
+    rx::Lifetime match;
+    for (int i = 0; i < 100; ++i) {
+        rx::Disposable d([&] { ++disposed; });
+        match.Add(d);
+        if (i % 2 == 0) d.Dispose();  // finished early: counted once, not again at the end
+    }
+    EXPECT_EQ(disposed, 50);
+    match.End();
+    EXPECT_EQ(disposed, 100);
+    match.Add(rx::Disposable([&] { ++disposed; }));
+    EXPECT_EQ(disposed, 101);
+}
+
 TEST(LifetimeTest, DestroyingALifetimeEndsIt) {
     rx::ReactiveProperty<int> v{0};
     rx::Disposable sub;
