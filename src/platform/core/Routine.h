@@ -193,7 +193,10 @@ struct WaitWhile {
 };
 
 // Until an asynchronous operation (scene or resource load) is done.
+// Awaiters that hold members with destructors need a constructor: GCC 12
+// destroys a brace-initialised aggregate awaiter twice across a suspension.
 struct WaitOperation {
+    explicit WaitOperation(std::shared_ptr<AsyncOperation> op) : operation(std::move(op)) {}
     std::shared_ptr<AsyncOperation> operation;
     bool await_ready() const noexcept;
     void await_suspend(Routine::Handle h) const noexcept {
