@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/Host.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/CommandLine.h"
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
@@ -23,6 +24,7 @@ namespace {
 void RegisterModules() {
     core::RegisterCoreTypes();
     render::RegisterTypes();
+    audio::RegisterTypes();
 }
 
 bool HasDisplay() {
@@ -78,6 +80,9 @@ int main(int argc, char** argv) {
     render::Screen::SetSize(options.screenWidth, options.screenHeight);
     render::RenderSystem::Instance().Attach(engine);
     input::Input::Attach(engine);
+    // Headless runs keep sound timing without a device.
+    audio::OpenOutput(headless);
+    audio::Attach(engine);
     app::StartGame(engine, options);
 
     app::RunSummary summary;
@@ -88,6 +93,7 @@ int main(int argc, char** argv) {
         status = app::RunWindow(engine, options, summary);
     }
     net::ShutdownShared();
+    audio::CloseOutput();
     // A screenshot asked for and not written is a failed run.
     if (render::RenderSystem::Instance().FinishScreenshots() > 0 && status == 0) status = 1;
     std::printf("frames run: %lld (host ticks %lld)\ngame seconds: %.3f\nwall time: %.3f s\n",
