@@ -47,6 +47,8 @@ void AsyncOperation::Finish() {
             cb(*this);
         } catch (const std::exception& e) {
             ErrorChannel::Report(Str("exception in a load completion callback: ", e.what()));
+        } catch (...) {
+            ErrorChannel::Report("unknown exception in a load completion callback");
         }
     }
 }
@@ -182,6 +184,8 @@ void Engine::RunHandlers(Phase phase) {
             list[i].fn();
         } catch (const std::exception& e) {
             ErrorChannel::Report(Str("exception in ", PhaseName(phase), " handler \"", list[i].name, "\": ", e.what()));
+        } catch (...) {
+            ErrorChannel::Report(Str("unknown exception in ", PhaseName(phase), " handler \"", list[i].name, "\""));
         }
     }
     runningHandlersOf_ = -1;
@@ -267,6 +271,8 @@ void Engine::DeliverMessages() {
             if (cb) cb();
         } catch (const std::exception& e) {
             ErrorChannel::Report(Str("exception in a posted callback: ", e.what()));
+        } catch (...) {
+            ErrorChannel::Report("unknown exception in a posted callback");
         }
     }
     postedBatch_.clear();
@@ -436,10 +442,12 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
         else
             engine.Deactivate(*this);
     }
-    // Children follow; copy since hooks may reparent.
-    std::vector<Transform*> kids = transform_->children();
-    for (Transform* child : kids)
-        if (child->gameObject()->Alive()) child->gameObject()->RefreshActiveInHierarchy(activeInHierarchy_);
+    // Children follow. By index: hooks may reparent, and a copy would allocate on every spawn.
+    const auto& kids = transform_->children();
+    for (size_t i = 0; i < kids.size(); ++i) {
+        GameObject* child = kids[i]->gameObject();
+        if (child->Alive()) child->RefreshActiveInHierarchy(activeInHierarchy_);
+    }
 }
 
 void Engine::SetBehaviourEnabled(Behaviour& b, bool enabled) {
@@ -968,6 +976,8 @@ void Engine::AdvanceAsync() {
                 if (s.complete) s.complete();
             } catch (const std::exception& e) {
                 ErrorChannel::Report(Str("exception completing a load: ", e.what()));
+            } catch (...) {
+                ErrorChannel::Report("unknown exception completing a load");
             }
             s.op->Finish();
         }
