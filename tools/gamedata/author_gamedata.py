@@ -51,14 +51,15 @@ def table(field, fields, rows):
     tables.append((field, fields, rows))
 
 
-# 1 In-match levels 0 (spawn) to 30. AttackSpeed is the firing interval in
-# seconds; AttenuationCoefficient stays well above 1 so a shell at the end of
-# its range still hurts.
-logic = []
-for lv in range(31):
+# 1 In-match levels. Row 0 holds the stats every tank spawns with; row L
+# (1 to 30) holds what the upgrade picked at level L adds (times the skin
+# factor) and the experience that level needs. AttackSpeed is the firing
+# interval in seconds, so its upgrade step is negative. Through and Elastic are
+# set by their upgrades from the row of the level they were picked at.
+logic = [row(0, 30, 100, 20, 6.0, 0.8, 14, 30, 5, 5, 1.3, 1.5, False, False)]
+for lv in range(1, 31):
     exp = 30 + 12 * lv + int(1.5 * lv * lv) if lv < 30 else 99999
-    logic.append(row(lv, exp, 100 + 12 * lv, 20 + 2 * lv, 6.0, round(0.8 - 0.01 * lv, 2), round(14 + 0.2 * lv, 1), 30,
-                     5 + lv // 10, round(5 + 0.5 * lv, 1), 1.3, round(1.5 + 0.02 * lv, 2), False, False))
+    logic.append(row(lv, exp, 15 + lv, round(2 + 0.2 * lv, 1), 0.25, -0.02, 0.8, 2, 1, 2, 0.05, 0.1, True, True))
 table("_LogicData", ["level", "Exp", "Health", "Attack", "MoveSpeed", "AttackSpeed", "ShootRange", "ShellSpeed",
                      "BagCount", "Crit", "AttenuationCoefficient", "AttackRange", "Through", "Elastic"], logic)
 
@@ -276,7 +277,7 @@ table("_PropsModleMine", ["num", "HoldOnTime", "Count", "MaxCount", "refreshTime
 table("_PropsModleGrass", ["num", "HoldOnTime", "MaxCount", "refreshTime", "refreshCount"],
       [row(f"num{n}", 6 + n, 2, 25, 1) for n in PROP_LEVELS])
 table("_PropsModleMoreAttack", ["num", "HoldOnTime", "AttackSpeed", "MaxCount", "refreshTime", "refreshCount"],
-      [row(f"num{n}", 6 + n, round(0.2 + 0.02 * n, 2), 2, 25, 1) for n in PROP_LEVELS])
+      [row(f"num{n}", 6 + n, round(0.1 + 0.02 * n, 2), 2, 25, 1) for n in PROP_LEVELS])
 table("_SpikeConfigure", ["time", "holdOnTime", "hurt"], [row(4, 2, 15)])
 
 # 55-57 Loading tips.
@@ -305,7 +306,7 @@ table("_BattleShootRangeConfigure", ["id", "ActiveSkill", "shootRange"], [row("1
 table("_BattleBulletSpeedConfigure", ["id", "ActiveSkill", "bulletSpeed"], [row("1", "true", 1.3)])
 table("_BattleGrassConfigure", ["id", "ActiveSkill", "HoldOnTime"], [row("1", "true", 10)])
 table("_BattleBloodConfigure", ["id", "ActiveSkill", "AddHealth"], [row("1", "true", 80)])
-table("_BattleMoreAttackConfigure", ["id", "ActiveSkill", "HoldOnTime", "AttackSpeed"], [row("1", "true", 10, 0.25)])
+table("_BattleMoreAttackConfigure", ["id", "ActiveSkill", "HoldOnTime", "AttackSpeed"], [row("1", "true", 10, 0.2)])
 table("_BattlePetrifactionConfigure", ["id", "ActiveSkill", "HoldOnTime"], [row("1", "true", 3)])
 
 # 72-78 Player level, head skins, rewards. Heads 10003 and 10004 unlock at
@@ -344,15 +345,15 @@ table("_DoubleKillConfig", ["skillValue", "skillTime"], [row(v, 10) for v in ran
 DEMO = [2005, 3004, 4003, 5003, 6002, 7001, 1001]
 table("_DemoGiftConfig", ["tankID"], [row(str(t)) for t in DEMO])
 
-# 79-85 Tank upgrades, 30 levels per type. attackSpeed is negative: it shortens
-# the firing interval.
+# 79-85 Tank upgrades, 30 levels per type, in percent of the spawn stats.
+# attackSpeed is negative: it shortens the firing interval.
 for t in TANK_TYPES:
     price = 1 + 0.15 * (t - 1)
     rows = []
     for lv in range(30):
         seconds = int(60 * (lv + 1) ** 1.3)
         coins = int(round(200 * price * (lv + 1) ** 1.5, -1))
-        rows.append(row(lv, 2 * lv, 2 * lv, round(0.5 * lv, 1), round(-1.0 * lv, 1), round(0.5 * lv, 1),
+        rows.append(row(lv, 2 * lv, 2 * lv, round(0.5 * lv, 1), round(-0.5 * lv, 1), round(0.5 * lv, 1),
                         round(0.3 * lv, 1), seconds, coins, max(1, math.ceil(seconds / 180)), 0.25,
                         int(10 * price + 5 * lv)))
     table(f"_Tank{t}UpgradeConfig", ["level", "hp", "attack", "moveSpeed", "attackSpeed", "shootRange", "crit",

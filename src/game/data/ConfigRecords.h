@@ -38,11 +38,12 @@ struct ConfigSchema;  // specialised for every record below
     };
 
 // ---- In-match levels, maps and pick-ups -----------------------------------
-#define LOGIC_DATA_FIELDS(F)                                                                        \
-    F(level)                                                                                        \
-    F(Exp)                                                                                          \
-    F(Health) F(Attack) F(MoveSpeed) F(AttackSpeed) F(ShootRange) F(ShellSpeed) F(BagCount) F(Crit) \
-        F(AttenuationCoefficient) F(AttackRange) F(Through) F(Elastic)
+#define LOGIC_DATA_FIELDS(F)                                                                                        \
+    F(level)                                                                                                        \
+    F(Exp)                                                                                                          \
+    F(Health)                                                                                                       \
+    F(Attack) F(MoveSpeed) F(AttackSpeed) F(ShootRange) F(ShellSpeed) F(BagCount) F(Crit) F(AttenuationCoefficient) \
+        F(AttackRange) F(Through) F(Elastic)
 TANK_CONFIG_RECORD(LogicData, LOGIC_DATA_FIELDS)
 
 #define MAP_CONFIGURE_FIELDS(F) F(MapNum) F(bloodNum) F(expNum) F(mExpNum) F(magnetNum) F(AssetName) F(config)
@@ -105,8 +106,9 @@ TANK_CONFIG_RECORD(LockCDConfigure, LOCK_CD_CONFIGURE_FIELDS)
 #define TEXT_CONFIG_FIELDS(F)                                                                                 \
     F(ID)                                                                                                     \
     F(CNSimple)                                                                                               \
-    F(CNTrad) F(English) F(Japanese) F(German) F(Swedish) F(Korean) F(Danish) F(Thai) F(Arabic) F(Portuguese) \
-        F(French) F(Russian) F(Vietnamese) F(Turkish) F(Permanecer)
+    F(CNTrad)                                                                                                 \
+    F(English) F(Japanese) F(German) F(Swedish) F(Korean) F(Danish) F(Thai) F(Arabic) F(Portuguese) F(French) \
+        F(Russian) F(Vietnamese) F(Turkish) F(Permanecer)
 TANK_CONFIG_RECORD(TextConfig, TEXT_CONFIG_FIELDS)
 
 #define RELOAD_CONFIGURE_FIELDS(F) F(level) F(time)
@@ -120,8 +122,9 @@ TANK_CONFIG_RECORD(GameOverLevelBonusConfigure, GAME_OVER_LEVEL_BONUS_FIELDS)
 #define AI_INFO_CONFIGURE_FIELDS(F)                                                                            \
     F(level)                                                                                                   \
     F(area)                                                                                                    \
-    F(followAttack) F(escape) F(findBlood) F(findExp) F(useSkill) F(timeNum) F(hurtNum) F(tankAsset) F(battle) \
-        F(bloodPercent) F(addExp)
+    F(followAttack)                                                                                            \
+    F(escape) F(findBlood) F(findExp) F(useSkill) F(timeNum) F(hurtNum) F(tankAsset) F(battle) F(bloodPercent) \
+        F(addExp)
 TANK_CONFIG_RECORD(AIInfoConfigure, AI_INFO_CONFIGURE_FIELDS)
 #define AI_AREA_CONFIGURE_FIELDS(F) F(area) F(Radius)
 TANK_CONFIG_RECORD(AIAreaConfigure, AI_AREA_CONFIGURE_FIELDS)
@@ -134,9 +137,10 @@ TANK_CONFIG_RECORD(AIFindBlood, AI_FIND_BLOOD_FIELDS)
 #define AI_CONFIGURE_FIELDS(F)                                                                                      \
     F(config)                                                                                                       \
     F(AI_1)                                                                                                         \
-    F(AI_2) F(AI_3) F(AI_4) F(AI_5) F(AI_6) F(AI_7) F(AI_8) F(AI_9) F(AI_10) F(AI_11) F(AI_12) F(AI_13) F(AI_14)    \
-        F(AI_15) F(AI_16) F(AI_17) F(AI_18) F(AI_19) F(AI_20) F(AI_21) F(AI_22) F(AI_23) F(AI_24) F(AI_25) F(AI_26) \
-            F(AI_27) F(AI_28) F(AI_29) F(AI_30) F(AI_31) F(AI_32) F(AI_33) F(AI_34) F(AI_35)
+    F(AI_2)                                                                                                         \
+    F(AI_3) F(AI_4) F(AI_5) F(AI_6) F(AI_7) F(AI_8) F(AI_9) F(AI_10) F(AI_11) F(AI_12) F(AI_13) F(AI_14) F(AI_15)   \
+        F(AI_16) F(AI_17) F(AI_18) F(AI_19) F(AI_20) F(AI_21) F(AI_22) F(AI_23) F(AI_24) F(AI_25) F(AI_26) F(AI_27) \
+            F(AI_28) F(AI_29) F(AI_30) F(AI_31) F(AI_32) F(AI_33) F(AI_34) F(AI_35)
 TANK_CONFIG_RECORD(AIConfigure, AI_CONFIGURE_FIELDS)
 #define AI_INIT_CONFIGURE_FIELDS(F) F(gameMode) F(playerLevel) F(aiConfig) F(aiUpdateConfig)
 TANK_CONFIG_RECORD(AIInitConfigure, AI_INIT_CONFIGURE_FIELDS)
@@ -168,10 +172,11 @@ TANK_CONFIG_RECORD(AchievementReciveCoinCountConfigure, ACHIEVEMENT_TIER_FIELDS)
 // ---- Skins, sign-in and props -------------------------------------------------
 #define REVIVE_BUFF_CONFIGURE_FIELDS(F) F(num) F(holdOnTime) F(attackBuff) F(critBuff)
 TANK_CONFIG_RECORD(ReviveBuffConfigure, REVIVE_BUFF_CONFIGURE_FIELDS)
-#define TANK_SKIN_CONFIGURE_FIELDS(F)                                                                               \
-    F(tankSkinID)                                                                                                   \
-    F(Health)                                                                                                       \
-    F(Attack) F(MoveSpeed) F(AttackSpeed) F(ShootRange) F(ShellSpeed) F(BagCount) F(Crit) F(AttenuationCoefficient) \
+#define TANK_SKIN_CONFIGURE_FIELDS(F)                                                                     \
+    F(tankSkinID)                                                                                         \
+    F(Health)                                                                                             \
+    F(Attack)                                                                                             \
+    F(MoveSpeed) F(AttackSpeed) F(ShootRange) F(ShellSpeed) F(BagCount) F(Crit) F(AttenuationCoefficient) \
         F(AttackRange)
 TANK_CONFIG_RECORD(TankSkinConfigure, TANK_SKIN_CONFIGURE_FIELDS)
 #define SIGN_AWARD_CONFIGURE_FIELDS(F) F(Day) F(AwardType) F(AwardNum)
@@ -243,11 +248,12 @@ TANK_CONFIG_RECORD(DoubleKillConfig, DOUBLE_KILL_CONFIG_FIELDS)
 TANK_CONFIG_RECORD(DemoGiftConfig, DEMO_GIFT_CONFIG_FIELDS)
 
 // ---- Tank upgrades, tasks, boxes ---------------------------------------------------
-#define TANK_UPGRADE_CONFIG_FIELDS(F)                                                                           \
-    F(level)                                                                                                    \
-    F(hp)                                                                                                       \
-    F(attack) F(moveSpeed) F(attackSpeed) F(shootRange) F(crit) F(consumeTime) F(consumeCoin) F(consumeDiamond) \
-        F(reducePercent) F(offLineReward)
+#define TANK_UPGRADE_CONFIG_FIELDS(F)                                                                                  \
+    F(level)                                                                                                           \
+    F(hp)                                                                                                              \
+    F(attack)                                                                                                          \
+    F(moveSpeed) F(attackSpeed) F(shootRange) F(crit) F(consumeTime) F(consumeCoin) F(consumeDiamond) F(reducePercent) \
+        F(offLineReward)
 TANK_CONFIG_RECORD(TankUpgradeConfig, TANK_UPGRADE_CONFIG_FIELDS)
 #define TASK_CONFIG_FIELDS(F) F(id) F(level1) F(level2) F(level3) F(reward1) F(reward2) F(reward3)
 TANK_CONFIG_RECORD(TaskConfig, TASK_CONFIG_FIELDS)

@@ -27,6 +27,7 @@ const std::set<std::string> kSkillTypeNames = {"Health",      "Attack",     "Mov
 
 constexpr double kArenaDiagonal = 282.8;  // the 200 x 200 arena corner to corner
 constexpr float kMinAttenuation = 1.1f;   // hit damage keeps a margin at full range
+constexpr float kMinInterval = 0.05f;     // seconds between shots, at the very fastest
 
 std::vector<std::string> Split(const std::string& text, const std::string& separator) {
     std::vector<std::string> parts;
@@ -133,18 +134,84 @@ private:
         for (int level = 0; level <= 30; ++level) {
             if (!levels.count(level)) Fail("_LogicData: no row for level ", level);
         }
-        // Coefficient × skin factor must stay above 1 for every skin a tank can carry.
-        std::vector<float> skinFactors{1.0f};
+        // Row 0 is what every tank spawns with: its coefficient times any skin
+        // factor must stay above 1, since hit damage falls with the share of
+        // range flown. Rows 1 to 30 are what an upgrade picked at that level adds.
+        std::vector<float> skinAttenuation{1.0f}, skinInterval{1.0f};
         for (const auto& skin : d_._TankSkinConfigure) {
-            if (auto f = ParseFloat(skin.AttenuationCoefficient)) skinFactors.push_back(*f);
+            if (auto f = ParseFloat(skin.AttenuationCoefficient)) skinAttenuation.push_back(*f);
+            if (auto f = ParseFloat(skin.AttackSpeed)) skinInterval.push_back(*f);
         }
-        const float lowestSkin = *std::min_element(skinFactors.begin(), skinFactors.end());
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            auto level = ParseFloat(rows[r].AttenuationCoefficient);
-            if (level && *level * lowestSkin < kMinAttenuation) {
-                Fail("_LogicData row ", r + 1, " AttenuationCoefficient: ", *level, " times the lowest skin factor ",
-                     lowestSkin, " is below ", kMinAttenuation);
+        const float lowestSkin = *std::min_element(skinAttenuation.begin(), skinAttenuation.end());
+        if (!rows.empty()) {
+            auto base = ParseFloat(rows[0].AttenuationCoefficient);
+            if (base && *base * lowestSkin < kMinAttenuation) {
+                Fail("_LogicData row 1 AttenuationCoefficient: ", *base, " times the lowest skin factor ", lowestSkin,
+                     " is below ", kMinAttenuation);
             }
+        }
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            const LogicData& row = rows[r];
+            for (auto [column, cell] : {std::pair{"Health", &row.Health},
+                                        {"Attack", &row.Attack},
+                                        {"MoveSpeed", &row.MoveSpeed},
+                                        {"ShootRange", &row.ShootRange},
+                                        {"ShellSpeed", &row.ShellSpeed},
+                                        {"Crit", &row.Crit},
+                                        {"AttenuationCoefficient", &row.AttenuationCoefficient},
+                                        {"AttackRange", &row.AttackRange},
+                                        {"BagCount", &row.BagCount}}) {
+                auto v = ParseFloat(*cell);
+                if (v && *v < 0) Fail("_LogicData row ", r + 1, " ", column, ": an upgrade must not take away");
+            }
+            auto interval = ParseFloat(row.AttackSpeed);
+            if (interval && *interval > 0) {
+                Fail("_LogicData row ", r + 1, " AttackSpeed: the firing interval upgrade must shorten it (<= 0)");
+            }
+        }
+        FiringInterval(skinInterval);
+    }
+
+    // The shortest interval a tank can reach: the spawn interval with the
+    // fastest skin and full tank upgrades, every AttackSpeed upgrade on offer
+    // taken, and the strongest rapid-fire reduction on top.
+    void FiringInterval(const std::vector<float>& skinInterval) {
+        const auto& rows = d_._LogicData;
+        if (rows.empty()) return;
+        auto base = ParseFloat(rows[0].AttackSpeed);
+        if (!base) return;
+        const float fastestSkin = *std::min_element(skinInterval.begin(), skinInterval.end());
+        const float slowestSkin = *std::max_element(skinInterval.begin(), skinInterval.end());
+        float upgrade = 1.0f;
+        for (const auto* table :
+             {&d_._Tank1UpgradeConfig, &d_._Tank2UpgradeConfig, &d_._Tank3UpgradeConfig, &d_._Tank4UpgradeConfig,
+              &d_._Tank5UpgradeConfig, &d_._Tank6UpgradeConfig, &d_._Tank7UpgradeConfig}) {
+            for (const auto& level : *table) {
+                if (auto p = ParseFloat(level.attackSpeed)) upgrade = std::min(upgrade, 1.0f + *p / 100.0f);
+            }
+        }
+        float steps = 0.0f;
+        for (const auto& offer : d_._UpSkill) {
+            if (std::find(offer.skills.begin(), offer.skills.end(), "AttackSpeed") == offer.skills.end()) continue;
+            auto level = ParseInt(offer.level);
+            for (const auto& row : rows) {
+                if (level && ParseInt(row.level) == level) {
+                    if (auto step = ParseFloat(row.AttackSpeed); step && *step < 0) steps += *step * slowestSkin;
+                }
+            }
+        }
+        float buff = 0.0f;
+        for (const auto& prop : d_._PropsModleMoreAttack) {
+            if (auto b = ParseFloat(prop.AttackSpeed)) buff = std::max(buff, *b);
+        }
+        for (const auto& drop : d_._BattleMoreAttackConfigure) {
+            if (auto b = ParseFloat(drop.AttackSpeed)) buff = std::max(buff, *b);
+        }
+        const float shortest = *base * fastestSkin * upgrade + steps - buff;
+        if (shortest < kMinInterval) {
+            Fail("_LogicData AttackSpeed: the firing interval can fall to ", shortest, " s (spawn ", *base, ", skin ",
+                 fastestSkin, ", upgrades ", upgrade, ", level-ups ", steps, ", rapid fire ", buff,
+                 "); keep it at least ", kMinInterval, " s");
         }
     }
 
@@ -195,8 +262,22 @@ private:
                 continue;
             }
             for (const std::string& name : row->skills) {
-                if (!kSkillTypeNames.count(name))
+                if (!kSkillTypeNames.count(name)) {
                     Fail("_UpSkill level ", level, ": \"", name, "\" is not an upgrade name");
+                }
+                // These two copy the level row's flag: offering a false one is a dud.
+                if (name == "Through" || name == "Elastic") {
+                    const LogicData* levelRow = nullptr;
+                    for (const auto& l : d_._LogicData) {
+                        if (ParseInt(l.level) == level) levelRow = &l;
+                    }
+                    const std::string flag =
+                        levelRow ? (name == "Through" ? levelRow->Through : levelRow->Elastic) : "";
+                    if (ParseBool(flag) != true) {
+                        Fail("_UpSkill level ", level, ": offers ", name, " but _LogicData level ", level, " ", name,
+                             " is not true");
+                    }
+                }
             }
         }
     }

@@ -10,7 +10,8 @@ TEST(PlatformRecord, ReadsItsSectionAndKeepsTheKeyMasked) {
         "secretKeys": ["Config_IOS.APP_KEY"],
         "Config_IOS": {"SERVER_URL": "", "UPLTV_INTER_ID": "vexor_inter", "UPLTV_REWARD_ID": "vexor_reward",
                        "APP_ID": "10517", "APP_KEY": "0123456789abcdef0123456789abcdef",
-                       "SHARE_TEXT": "Enjoy Tank Arena with your friend"}
+                       "SHARE_TEXT": "Enjoy Tank Arena with your friend", "BUGLY_ID": "8d04e6a2c1",
+                       "BANNER_ID_MOPUB": "", "INTER_ID_MOPUB": "", "REWARD_ID_MOPUB": "", "FB_NATIVE_ID": ""}
     })",
                                      "test"));
     const PlatformRecord record = ReadPlatformRecord(settings, "Config_IOS");
