@@ -1,6 +1,8 @@
 // The shipped showcase template, rendered with the software back end.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/core/AssetPaths.h"
 #include "platform/core/Template.h"
 #include "platform/render/Drawable.h"
@@ -24,6 +26,8 @@ TEST_F(ShowcaseTest, ShowsItsShapesAndItsCaption) {
     render::Camera* cam = render::Camera::main();
     ASSERT_NE(cam, nullptr);
     Paint();
+    // TANK_SHOWCASE_PNG=file keeps the picture for a person to look at.
+    if (const char* keep = std::getenv("TANK_SHOWCASE_PNG")) backend.SavePng(keep);
     auto at = [&](core::Vector3 world) {
         core::Vector3 s = cam->WorldToScreenPoint(world);
         return backend.PixelAt(static_cast<int>(s.x), static_cast<int>(s.y));
@@ -42,6 +46,13 @@ TEST_F(ShowcaseTest, ShowsItsShapesAndItsCaption) {
         for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
             if (backend.PixelAt(x, y).r > 0.8f) ++bright;
     EXPECT_GT(bright, 500);
+    // The generated icons are found in the build's resource root and drawn.
+    auto* coin = root->transform()->Find("Icons/Icon0")->gameObject()->GetComponent<render::SpriteRenderer>();
+    EXPECT_TRUE(coin->drawnLastFrame());
+    core::Color middle = backend.PixelAt(68, 660);  // beside the coin's bar
+    EXPECT_GT(middle.r, 0.8f);                      // the coin's gold
+    EXPECT_GT(middle.g, 0.6f);
+    EXPECT_LT(middle.b, 0.4f);
     EXPECT_TRUE(errors().empty());
 }
 
