@@ -1,0 +1,91 @@
+// The text widget: content, size, colour, alignment, wrapping, preferred size,
+// rich-text colour tags and the escaping helper for untrusted text, and the
+// outline effect.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Layout.h"
+
+namespace ui {
+
+// A piece of text of one colour.
+struct RichRun {
+    std::string text;
+    Color color;
+    bool operator==(const RichRun&) const = default;
+};
+
+// Splits rich text into runs: <color=#RRGGBB[AA]> or <color=name> ... </color> nest;
+// <b>, <i> and <size=N> are read and dropped; <noparse>...</noparse> is taken as it
+// stands. A tag that is not closed, a closing tag without an opening one, or an
+// unreadable colour stays as plain text.
+[[nodiscard]] std::vector<RichRun> ParseRichText(std::string_view text, Color base);
+// Text with no tags: what a person reads.
+[[nodiscard]] std::string StripRichText(std::string_view text);
+// Makes untrusted text (a player's name) read literally inside a rich text.
+[[nodiscard]] std::string EscapeRichText(std::string_view text);
+
+class Text : public Graphic {
+public:
+    enum class Overflow { Wrap = 0, Overflow = 1 };
+    std::string text;
+    std::string font;  ///< a font name from a template; drawing picks the font per script
+    int fontSize = 14;
+    int alignment = static_cast<int>(TextAnchor::UpperLeft);
+    int horizontalOverflow = static_cast<int>(Overflow::Wrap);
+    bool supportRichText = true;
+    float lineSpacing = 1;
+
+    [[nodiscard]] const std::string& GetText() const { return text; }
+    void SetText(std::string t) { text = std::move(t); }
+
+    // Width of the longest line unwrapped, height of all lines wrapped at the current width.
+    [[nodiscard]] float preferredWidth() const;
+    [[nodiscard]] float preferredHeight() const;
+    [[nodiscard]] Vector2 PreferredSize() const override { return {preferredWidth(), preferredHeight()}; }
+
+    // Lines as drawn at `width` (no wrapping when width < 0 or overflow is on), tags kept per run.
+    struct Line {
+        std::vector<RichRun> runs;
+        float width = 0;
+    };
+    [[nodiscard]] std::vector<Line> LayoutLines(float width) const;
+    [[nodiscard]] float lineHeight() const;
+
+    void Populate(MeshBuilder& mb) override;
+
+private:
+    void Emit(MeshBuilder& mb, const std::vector<Line>& lines, const Rect& r, Vector2 offset, const Color* tint) const;
+    struct CacheKey {
+        std::string text;
+        int fontSize = 0;
+        float width = 0;
+        bool wrap = false;
+        bool rich = false;
+        Color color;
+        bool operator==(const CacheKey&) const = default;
+    };
+    mutable CacheKey cacheKey_;
+    mutable std::vector<Line> cacheLines_;
+    mutable bool cached_ = false;
+};
+
+// Draws the text of its object again, shifted, under it, in the effect colour.
+class Outline : public core::Behaviour {
+public:
+    Color effectColor{0, 0, 0, 0.5f};
+    Vector2 effectDistance{1, -1};
+};
+
+// Width of a single line of plain text at a pixel size; 0 when nothing can draw it.
+[[nodiscard]] float MeasureText(std::string_view utf8, int pixelSize);
+// The size of a text in the immediate-mode GUI's default label style: 12-pixel
+// text with 3 pixels of padding on every side.
+[[nodiscard]] Vector2 LabelStyleSize(std::string_view text);
+
+}  // namespace ui
