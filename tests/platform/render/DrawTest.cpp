@@ -3,6 +3,7 @@
 
 #include "platform/core/Template.h"
 #include "platform/render/Drawable.h"
+#include "platform/render/Overlay.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/render/Text.h"
 
@@ -303,6 +304,43 @@ TEST_F(RenderTest, ScreenshotIsWrittenAtItsFrameAndAMissedOneIsReported) {
     int before = rs.failedScreenshots();
     EXPECT_EQ(rs.FinishScreenshots(), before + 1);
     EXPECT_TRUE(ErrorContains("late.png"));
+}
+
+}  // namespace
+
+namespace {
+
+using render_test::RenderTest;
+
+TEST_F(RenderTest, AdvertOverlayDimsTheGameAndShowsTitleCountdownAndClose) {
+    auto* bar = Add<render::BoxRenderer>("hud", {100, 100, 0});
+    bar->layer = static_cast<int>(render::DrawLayer::Screen);
+    bar->size = {100, 100};
+    bar->color = core::Color::White();
+    auto& rs = render::RenderSystem::Instance();
+    render::AdvertOverlayLayout layout;
+    rs.SetOverlay([&](render::DrawList& l) { layout = render::DrawAdvertOverlay(l, "Reward advert", 2.2f); });
+    rs.SetAlwaysBuild(true);
+    Frames(1);
+    rs.Present(backend);
+    rs.SetOverlay(nullptr);
+    rs.SetAlwaysBuild(false);
+    // The game shows through, dimmed.
+    core::Color hud = backend.PixelAt(100, 100);
+    EXPECT_NEAR(hud.r, 0.4f, 0.03f);
+    for (const render::ScreenRect* r : {&layout.title, &layout.countdown, &layout.close}) {
+        EXPECT_GT(r->width, 0);
+        EXPECT_TRUE(layout.panel.Contains(r->x, r->y));
+        EXPECT_TRUE(layout.panel.Contains(r->x + r->width, r->y + r->height));
+    }
+    EXPECT_GT(layout.title.y, layout.countdown.y + layout.countdown.height);  // title above the count
+    int gold = 0;                                                             // the "3" in its countdown colour
+    for (int y = static_cast<int>(layout.countdown.y); y < layout.countdown.y + layout.countdown.height; ++y)
+        for (int x = static_cast<int>(layout.countdown.x); x < layout.countdown.x + layout.countdown.width; ++x) {
+            core::Color c = backend.PixelAt(x, y);
+            if (c.r > 0.9f && c.g > 0.7f && c.b < 0.4f) ++gold;
+        }
+    EXPECT_GT(gold, 100);
 }
 
 }  // namespace
