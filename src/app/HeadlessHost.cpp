@@ -79,7 +79,8 @@ RunSummary RunHeadless(core::Engine& engine, const HostOptions& options, Simulat
             engine.DeliverFocus(focused);
         }
         if (clocks) clocks->Tick();
-        if (focused) engine.RunFrame(dt);
+        bool released = !options.advertGate || options.advertGate(dt);
+        if (focused && released) engine.RunFrame(dt);
         ++summary.ticks;
         if (core::CurrentDevice().QuitRequested()) break;
         if (options.realtime) {

@@ -22,6 +22,9 @@ struct HostOptions {
     // Headless: host ticks [from, to) during which the window "has no focus".
     std::vector<std::pair<std::int64_t, std::int64_t>> unfocused;
     int screenWidth = 1280, screenHeight = 720;
+    // Asked once per host tick with the tick's real length: false while an advert
+    // holds the game (no game frame then). Unset: never held.
+    std::function<bool(float)> advertGate;
 };
 
 struct RunSummary {

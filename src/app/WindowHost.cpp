@@ -68,7 +68,9 @@ int RunWindow(core::Engine& engine, const HostOptions& options, RunSummary& summ
         if (focused && now >= next) {
             // A fixed 30 Hz frame whatever the display does; if far behind, skip ahead.
             if (now - next > tick * 5) next = now;
-            engine.RunFrame(1.0f / kFramesPerSecond);
+            // While an advert shows the game is held as a phone holds it.
+            bool released = !options.advertGate || options.advertGate(1.0f / kFramesPerSecond);
+            if (released) engine.RunFrame(1.0f / kFramesPerSecond);
             next += tick;
             ++summary.ticks;
         }

@@ -5,6 +5,7 @@
 
 #include "app/Host.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Animator.h"
 #include "platform/core/CommandLine.h"
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
@@ -13,9 +14,16 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Settings.h"
 #include "platform/input/Input.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/native/DesktopWrapper.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/pool/Pool.h"
 #include "platform/net/WebClient.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/rx/Timers.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 
@@ -23,9 +31,26 @@ namespace {
 // command line is read and anything loads.
 void RegisterModules() {
     core::RegisterCoreTypes();
+    core::RegisterAnimationTypes();
+    physics::RegisterTypes();
+    nav::RegisterTypes();
     render::RegisterTypes();
+    ui::RegisterTypes();
     audio::RegisterTypes();
 }
+
+// The engine's module objects: made after the engine, gone before it.
+struct Modules {
+    explicit Modules(const native::AdvertSettings& ads) : wrapper(ads) { native::SetCurrentWrapper(&wrapper); }
+    ~Modules() { native::SetCurrentWrapper(nullptr); }
+
+    physics::World physics;
+    rx::TimerScheduler timers;
+    tween::TweenEngine tweens;
+    pool::PoolManager pools;
+    native::DesktopWrapper wrapper;
+    native::AdvertPause advertPause{wrapper};
+};
 
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -42,6 +67,8 @@ int main(int argc, char** argv) {
     RegisterModules();
     std::optional<std::string> unfocusedText;
     net::RegisterFlags(flags);
+    native::NativeFlags nativeFlags;
+    native::RegisterFlags(flags, nativeFlags);
     flags.AddString("--unfocused", "FROM-TO[,FROM-TO]",
                     "headless: host ticks during which the window has no focus (the game pauses)", &unfocusedText);
     if (auto status = core::HandleCommandLine(flags, argc, argv, std::cout, std::cerr)) return *status;
@@ -83,6 +110,10 @@ int main(int argc, char** argv) {
     // Headless runs keep sound timing without a device.
     audio::OpenOutput(headless);
     audio::Attach(engine);
+    native::AdvertSettings ads = native::AdvertSettings::FromSettings(core::AppSettings());
+    nativeFlags.ApplyTo(ads, device.PersistentDataPath());
+    auto modules = std::make_unique<Modules>(ads);
+    options.advertGate = [&modules](float seconds) { return modules->advertPause.HostStep(seconds); };
     app::StartGame(engine, options);
 
     app::RunSummary summary;
@@ -93,6 +124,9 @@ int main(int argc, char** argv) {
         status = app::RunWindow(engine, options, summary);
     }
     net::ShutdownShared();
+    // Objects go first, while the modules their destroy hooks may call still exist.
+    engine.DestroyAllObjects();
+    modules.reset();
     audio::CloseOutput();
     // A screenshot asked for and not written is a failed run.
     if (render::RenderSystem::Instance().FinishScreenshots() > 0 && status == 0) status = 1;

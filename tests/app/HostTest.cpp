@@ -53,6 +53,20 @@ TEST_F(HostTest, NoGameFramesWhileUnfocused) {
     EXPECT_NEAR(s.gameSeconds, 70.0 / 30.0, 1e-4);
 }
 
+TEST_F(HostTest, AnAdvertHoldsGameFramesButNotHostTicks) {
+    app::StartGame(*engine, {});
+    app::HostOptions options;
+    options.ticks = 30;
+    int asked = 0;
+    options.advertGate = [&asked](float seconds) {
+        EXPECT_FLOAT_EQ(seconds, 1.0f / 30.0f);
+        return !(asked++ >= 10 && asked <= 20);  // held for ten ticks
+    };
+    app::RunSummary s = app::RunHeadless(*engine, options, nullptr);
+    EXPECT_EQ(asked, 30);
+    EXPECT_EQ(s.gameFrames, 20);
+}
+
 TEST_F(HostTest, SceneFlagLoadsAfterStartUpInSceneZero) {
     app::HostOptions options;
     options.scene = 2;

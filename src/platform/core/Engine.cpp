@@ -79,6 +79,14 @@ Engine::Engine() {
     scenes_.push_back(std::move(persistent));
 }
 
+void Engine::DestroyAllObjects() {
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* go = objects_[i].get();
+        if (go && go->Alive() && !go->transform()->parent()) DestroyObjectTree(*go);
+    }
+    Compact();
+}
+
 Engine::~Engine() {
     // Everything goes, with its disable and destroy hooks.
     for (size_t i = 0; i < objects_.size(); ++i) {

@@ -78,6 +78,10 @@ public:
     void SetWallClock(WallClock* clock) { wallClock_ = clock; }
     [[nodiscard]] const WallClock& wallClock() const;
 
+    // Destroys every object of every scene, with their hooks. The program calls it
+    // at exit while the modules those hooks may reach still exist.
+    void DestroyAllObjects();
+
     // ---- focus and quit ----
     void DeliverFocus(bool hasFocus);
     void DeliverQuit();
