@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -10,24 +11,15 @@
 
 namespace render {
 
-namespace {
-int gWidth = 1280;
-int gHeight = 720;
-}  // namespace
-
+// The device's logical screen is the one truth; the renderer only reads it.
 int Screen::width() {
-    return gWidth;
+    return core::CurrentDevice().LogicalScreen().width;
 }
 int Screen::height() {
-    return gHeight;
+    return core::CurrentDevice().LogicalScreen().height;
 }
 void Screen::SetSize(int width, int height) {
-    if (width < 1 || height < 1) {
-        core::ErrorChannel::Report(core::Str("logical screen ", width, "x", height, " refused"));
-        return;
-    }
-    gWidth = width;
-    gHeight = height;
+    core::CurrentDevice().SetLogicalScreen({width, height});
 }
 
 Plane::Plane(Vector3 inNormal, Vector3 point) : normal(inNormal.Normalized()) {

@@ -11,12 +11,12 @@ using core::Quaternion;
 using core::Vector2;
 using core::Vector3;
 
-// The logical screen the game lays out on (1280x720 unless a flag says otherwise).
-// Logical pixels, origin bottom-left, Y up.
+// The logical screen the game lays out on (the device's: 1280x720 unless a flag
+// says otherwise). Logical pixels, origin bottom-left, Y up.
 struct Screen {
     static int width();
     static int height();
-    static void SetSize(int width, int height);  ///< sizes below 1 are refused
+    static void SetSize(int width, int height);  ///< sizes outside 1..16384 are refused
 };
 
 struct Ray {

@@ -113,3 +113,24 @@ TEST(PlaneTest, RayParallelOrAwayMisses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderTest, PhoneShapedScreenKeepsTheCentreAndTheRoundTrip) {
+    render::Screen::SetSize(2340, 1080);
+    render::Camera* cam = AddCamera({0, 15, -9}, {59, 0, 0});
+    core::Vector3 ahead = cam->transform()->position() + cam->transform()->forward() * 10.0f;
+    core::Vector3 s = cam->WorldToScreenPoint(ahead);
+    EXPECT_NEAR(s.x, 1170, 1e-2f);
+    EXPECT_NEAR(s.y, 540, 1e-2f);
+    core::Vector3 side(6, 0, 0);
+    core::Vector3 back = cam->ScreenToWorldPoint(cam->WorldToScreenPoint(side));
+    EXPECT_NEAR(back.x, 6, 1e-3f);
+    EXPECT_NEAR(back.z, 0, 1e-3f);
+    // Wider screen, same vertical view: a point off to the side sits nearer the centre.
+    float wide = cam->WorldToViewportPoint(side).x;
+    render::Screen::SetSize(1280, 720);
+    EXPECT_LT(wide, cam->WorldToViewportPoint(side).x);
+}
+
+}  // namespace

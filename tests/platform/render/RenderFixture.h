@@ -17,7 +17,10 @@ protected:
         render::Screen::SetSize(1280, 720);
         render::RenderSystem::Instance().Attach(*engine);
     }
-    ~RenderTest() override { render::RenderSystem::Instance().Detach(); }
+    ~RenderTest() override {
+        render::RenderSystem::Instance().Detach();
+        render::Screen::SetSize(1280, 720);
+    }
 
     // The game's tilted rig: above and behind, looking down at the origin.
     render::Camera* AddCamera(core::Vector3 position = {0, 15, -9}, core::Vector3 euler = {59, 0, 0}) {
