@@ -2,32 +2,11 @@
 // The steady-state frame must not touch the heap; "allocs/frame" reports it.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "AllocationCounter.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Template.h"
 #include "platform/core/TypeRegistry.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -54,13 +33,13 @@ void BM_FrameWithPerFrameHooks(benchmark::State& state) {
     for (int i = 0; i < n; ++i) core::GameObject::Create("spinner")->AddComponent<Spinner>();
     engine.RunFrame(1.0f / 30);  // first-frame hooks
     engine.RunFrame(1.0f / 30);
-    long long before = gAllocations.load();
+    long long before = bench_support::AllocationCount();
     long long frames = 0;
     for (auto _ : state) {
         engine.RunFrame(1.0f / 30);
         ++frames;
     }
-    state.counters["allocs/frame"] = double(gAllocations.load() - before) / double(frames);
+    state.counters["allocs/frame"] = double(bench_support::AllocationCount() - before) / double(frames);
     state.counters["ns/hook"] =
         benchmark::Counter(double(frames) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -94,13 +73,13 @@ void BM_RoutineResumption(benchmark::State& state) {
         w->StartRoutine(w->Loop());
     }
     engine.RunFrame(1.0f / 30);
-    long long before = gAllocations.load();
+    long long before = bench_support::AllocationCount();
     long long frames = 0;
     for (auto _ : state) {
         engine.RunFrame(1.0f / 30);
         ++frames;
     }
-    state.counters["allocs/frame"] = double(gAllocations.load() - before) / double(frames);
+    state.counters["allocs/frame"] = double(bench_support::AllocationCount() - before) / double(frames);
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_RoutineResumption)->Arg(1000);

@@ -1,46 +1,9 @@
 // Speed of the entity-component-system framework, with heap allocations counted on hot paths.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "AllocationCounter.h"
 
 #include "platform/ecs/Ecs.h"
-
-// Every heap allocation of the process goes through here, so a benchmark can count its own.
-// GCC cannot see that the replaced new and delete pair up with malloc and free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -82,9 +45,9 @@ void AddParts(ecs::Entity* e, int i) {
 // Heap allocations of one more steady-state round, run after the timed loop, per operation.
 template <typename Round>
 void ReportAllocations(benchmark::State& state, long long operations, Round&& round) {
-    const long long before = gAllocations.load();
+    const long long before = bench_support::AllocationCount();
     round();
-    const long long made = gAllocations.load() - before;
+    const long long made = bench_support::AllocationCount() - before;
     state.counters["allocs_per_op"] = static_cast<double>(made) / static_cast<double>(operations);
     state.counters["allocs_round"] = static_cast<double>(made);
 }

@@ -1,41 +1,13 @@
 // Spawn and despawn through the pool against instantiating and destroying.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "AllocationCounter.h"
+
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/pool/Pool.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -53,7 +25,7 @@ void BM_PoolSpawnDespawn(benchmark::State& state) {
     core::GameObject* prefab = MakePrefab();
     std::vector<core::Transform*> out;
     const int batch = static_cast<int>(state.range(0));
-    const long long before = gAllocations;
+    const long long before = bench_support::AllocationCount();
     for (auto _ : state) {
         for (int i = 0; i < batch; ++i) out.push_back(p.Spawn(*prefab, {1, 0, 1}, core::Quaternion::Identity()));
         for (core::Transform* t : out) p.Despawn(t);
@@ -61,7 +33,7 @@ void BM_PoolSpawnDespawn(benchmark::State& state) {
         engine.RunFrame(1.0f / 30);
     }
     state.counters["allocs/batch"] =
-        benchmark::Counter(static_cast<double>(gAllocations - before) / state.iterations());
+        benchmark::Counter(static_cast<double>(bench_support::AllocationCount() - before) / state.iterations());
 }
 BENCHMARK(BM_PoolSpawnDespawn)->Arg(50);
 

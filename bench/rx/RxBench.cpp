@@ -2,40 +2,11 @@
 // whether the steady state touches the heap.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "AllocationCounter.h"
 
 #include "platform/core/Engine.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Timers.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -44,9 +15,9 @@ void BM_PublishToSubscribers(benchmark::State& state) {
     long long sum = 0;
     for (int i = 0; i < state.range(0); ++i) coins.Subscribe([&sum](int v) { sum += v; });
     int v = 0;
-    const long long before = gAllocations;
+    const long long before = bench_support::AllocationCount();
     for (auto _ : state) coins.SetValue(++v);
-    state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(gAllocations - before) / state.iterations());
+    state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(bench_support::AllocationCount() - before) / state.iterations());
     benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_PublishToSubscribers)->Arg(1)->Arg(10)->Arg(100);
@@ -57,10 +28,10 @@ void BM_TimerPhaseWithIntervals(benchmark::State& state) {
     long long ticks = 0;
     for (int i = 0; i < state.range(0); ++i) timers.Interval(0.0f, [&ticks](int64_t) { ++ticks; });
     engine.RunFrame(1.0f / 30);
-    const long long before = gAllocations;
+    const long long before = bench_support::AllocationCount();
     for (auto _ : state) engine.RunFrame(1.0f / 30);
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(gAllocations - before) / state.iterations());
+        benchmark::Counter(static_cast<double>(bench_support::AllocationCount() - before) / state.iterations());
     benchmark::DoNotOptimize(ticks);
 }
 BENCHMARK(BM_TimerPhaseWithIntervals)->Arg(100)->Arg(1000);

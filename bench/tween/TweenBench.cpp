@@ -1,41 +1,13 @@
 // Frame cost of running tweens; "allocs/frame" shows whether a steady frame touches the heap.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "AllocationCounter.h"
+
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tweens.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -47,10 +19,10 @@ void BM_EndlessPulses(benchmark::State& state) {
         tween::Scale(go->transform(), 1.1f, 0.6f).SetLoops(-1, tween::LoopType::Yoyo);
     }
     engine.RunFrame(1.0f / 30);
-    const long long before = gAllocations;
+    const long long before = bench_support::AllocationCount();
     for (auto _ : state) engine.RunFrame(1.0f / 30);
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(gAllocations - before) / state.iterations());
+        benchmark::Counter(static_cast<double>(bench_support::AllocationCount() - before) / state.iterations());
 }
 BENCHMARK(BM_EndlessPulses)->Arg(100)->Arg(1000);
 
