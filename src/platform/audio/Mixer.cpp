@@ -167,7 +167,8 @@ float Mixer::masterVolume() const {
 
 void Mixer::Step(Voice& v, double clipFrames) {
     if (v.paused || v.ended) return;
-    v.position += clipFrames * v.params.pitch;
+    // Sound never plays backwards: a negative pitch holds the voice where it is.
+    v.position += clipFrames * std::max(v.params.pitch, 0.0f);
     double n = static_cast<double>(v.clip->frames());
     if (v.position >= n) {
         if (v.params.loop)

@@ -64,7 +64,8 @@ void Backend::Draw(const DrawList& list) {
                                static_cast<int>(batch_.size()));
         batch_.clear();
     };
-    for (const DrawCommand* cmd : list.Sorted()) {
+    list.Sorted(sorted_);
+    for (const DrawCommand* cmd : sorted_) {
         SDL_Texture* tex = cmd->image ? TextureFor(*cmd->image) : nullptr;
         if (cmd->image && !tex) continue;
         if (tex != batchTexture) {

@@ -49,6 +49,7 @@ private:
     std::unordered_map<uint64_t, CachedTexture> textures_;
     std::vector<uint8_t> vertexBytes_;  ///< SDL_Vertex array, reused
     std::vector<int> batch_;
+    std::vector<const DrawCommand*> sorted_;
     uint64_t paints_ = 0;
 };
 

@@ -50,6 +50,12 @@ void DrawList::End() {
 
 std::vector<const DrawCommand*> DrawList::Sorted() const {
     std::vector<const DrawCommand*> out;
+    Sorted(out);
+    return out;
+}
+
+void DrawList::Sorted(std::vector<const DrawCommand*>& out) const {
+    out.clear();
     out.reserve(commands_.size());
     for (const auto& c : commands_) out.push_back(&c);
     std::stable_sort(out.begin(), out.end(), [](const DrawCommand* a, const DrawCommand* b) {
@@ -59,7 +65,6 @@ std::vector<const DrawCommand*> DrawList::Sorted() const {
         if (a->layer == DrawLayer::World && a->depth != b->depth) return a->depth > b->depth;
         return a->sequence < b->sequence;
     });
-    return out;
 }
 
 }  // namespace render

@@ -58,6 +58,7 @@ public:
 
     // Commands in paint order (layer, order, then depth for world layers, then sequence).
     [[nodiscard]] std::vector<const DrawCommand*> Sorted() const;
+    void Sorted(std::vector<const DrawCommand*>& out) const;  ///< reuses `out`'s storage
     [[nodiscard]] const std::vector<DrawCommand>& commands() const { return commands_; }
     [[nodiscard]] const std::vector<DrawVertex>& vertices() const { return vertices_; }
     [[nodiscard]] const std::vector<uint32_t>& indices() const { return indices_; }

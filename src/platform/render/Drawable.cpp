@@ -152,11 +152,11 @@ void DrawContext::Finish() {
 namespace {
 
 // A filled fan over already projected points; all or nothing.
-void Fan(DrawContext& ctx, const std::vector<Vector2>& local, Color c) {
-    if (local.size() < 3) return;
+void Fan(DrawContext& ctx, const Vector2* local, size_t count, Color c) {
+    if (count < 3) return;
     thread_local std::vector<Vector2> screen;
-    screen.resize(local.size());
-    for (size_t i = 0; i < local.size(); ++i)
+    screen.resize(count);
+    for (size_t i = 0; i < count; ++i)
         if (!ctx.Local(local[i], screen[i])) return;
     uint32_t first = ctx.Vertex(screen[0], c);
     uint32_t prev = ctx.Vertex(screen[1], c);
@@ -179,19 +179,18 @@ Vector2 OnCircle(float radius, float degrees) {
 
 void PolygonRenderer::Emit(DrawContext& ctx) {
     ctx.Start(*this);
-    Fan(ctx, points, EffectiveColor());
+    Fan(ctx, points.data(), points.size(), EffectiveColor());
     ctx.Finish();
 }
 
 void BoxRenderer::Emit(DrawContext& ctx) {
     ctx.Start(*this);
     Vector2 h = size * 0.5f;
-    Fan(ctx,
-        {{center.x - h.x, center.y - h.y},
-         {center.x - h.x, center.y + h.y},
-         {center.x + h.x, center.y + h.y},
-         {center.x + h.x, center.y - h.y}},
-        EffectiveColor());
+    const Vector2 corners[4] = {{center.x - h.x, center.y - h.y},
+                                {center.x - h.x, center.y + h.y},
+                                {center.x + h.x, center.y + h.y},
+                                {center.x + h.x, center.y - h.y}};
+    Fan(ctx, corners, 4, EffectiveColor());
     ctx.Finish();
 }
 
@@ -201,7 +200,8 @@ void CircleRenderer::Emit(DrawContext& ctx) {
     Color c = EffectiveColor();
     Vector2 centre;
     if (ctx.Local({0, 0}, centre)) {
-        std::vector<Vector2> rim(n);
+        thread_local std::vector<Vector2> rim;
+        rim.resize(static_cast<size_t>(n));
         bool ok = true;
         for (int i = 0; i < n && ok; ++i) ok = ctx.Local(OnCircle(radius, 360.0f * i / n), rim[i]);
         if (ok) {
@@ -224,7 +224,9 @@ void RingRenderer::Emit(DrawContext& ctx) {
     int n = std::max(1, static_cast<int>(std::ceil(std::clamp(segments, 3, 256) * sweep / 360.0f)));
     Color c = EffectiveColor();
     if (sweep > 0) {
-        std::vector<Vector2> in(n + 1), out(n + 1);
+        thread_local std::vector<Vector2> in, out;
+        in.resize(static_cast<size_t>(n) + 1);
+        out.resize(static_cast<size_t>(n) + 1);
         bool ok = true;
         for (int i = 0; i <= n && ok; ++i) {
             float deg = sweep * i / n;

@@ -247,6 +247,13 @@ TEST(MixerTest, MixesPitchedAndPannedVoices) {
     EXPECT_TRUE(m.IsPlaying(id));
     m.Mix(out, 4, 200);
     EXPECT_FALSE(m.IsPlaying(id));
+    // A negative pitch holds the voice instead of reading before the clip.
+    p.pitch = -1;
+    id = m.Play(clip, p);
+    m.Mix(out, 4, 200);
+    m.Advance(1.0);
+    EXPECT_TRUE(m.IsPlaying(id));
+    EXPECT_FLOAT_EQ(m.Time(id), 0.0f);
     m.Reset();
 }
 
