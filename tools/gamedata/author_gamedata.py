@@ -375,14 +375,14 @@ for day in range(1, 8):
 table("_TotalTaskConfigs", ["id", "reward1", "reward2", "reward3", "reward4", "reward5"], chests)
 table("_BoxConfigs", ["id", "coin", "gem", "exp"], [row("1", 100, 0, 20), row("2", 200, 2, 40), row("3", 400, 5, 80)])
 
-# 89-94 Idle tower defence: levels 1-20, three waves, spawn points 1-4.
+# 89-94 Idle tower defence: levels 1-30, three waves, spawn points 1-4.
 ZOMBIES = {  # id: model, size, hp, speed, attack, range, drop pool
     1: ("Zombie_1", 1.0, 60, 2.0, 5, 1.5, 1), 2: ("Zombie_2", 1.1, 120, 1.8, 8, 1.5, 1),
     3: ("Zombie_3", 0.9, 80, 3.0, 6, 1.5, 2), 4: ("Zombie_4", 1.3, 300, 1.4, 15, 2.0, 2),
     5: ("Zombie_5", 1.0, 200, 2.2, 12, 6.0, 3), 6: ("Zombie_6", 1.6, 900, 1.2, 30, 2.5, 3),
 }
 spawns = []
-for lv in range(1, 21):
+for lv in range(1, 31):
     for wave in range(1, 4):
         for sp in range(1, 5):
             if sp > 2 + min(2, lv // 5):

@@ -23,7 +23,7 @@ TEXTS = {
     # In-match HUD.
     113: ("剩余坦克", "Tanks left"),
     114: ("安全区即将缩小！", "The safe zone is about to shrink!"),
-    115: ("击毁了", "destroyed"),
+    115: ("被击毁，击杀者：", "was destroyed by"),  # victim, this, killer
     116: ("排名", "Rank"),
     117: ("击毁", "Kills"),
     118: ("奖励", "Rewards"),
