@@ -1,31 +1,10 @@
 // Test engine fixture.
 #include "support/EngineFixture.h"
 
-#include <fstream>
-#include <random>
-
 #include "platform/core/AssetPaths.h"
 #include "platform/core/Log.h"
 
 namespace testing_support {
-
-TempDir::TempDir() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("tank-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
-void TempDir::Write(const std::string& relative, const std::string& text) const {
-    std::filesystem::path file = path_ / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-}
 
 EngineTest::EngineTest() {
     core::SetAssetRoots({assets.path()});

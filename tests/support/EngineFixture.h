@@ -9,21 +9,9 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "support/TempDir.h"
 
 namespace testing_support {
-
-// A temporary folder removed when the test ends.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-    // Writes `text` to `relative`, creating folders.
-    void Write(const std::string& relative, const std::string& text) const;
-
-private:
-    std::filesystem::path path_;
-};
 
 class EngineTest : public ::testing::Test {
 protected:

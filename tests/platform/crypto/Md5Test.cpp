@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "platform/crypto/Md5.h"
 
 namespace {
@@ -42,22 +42,22 @@ TEST(Md5Test, RawDigestMatchesHex) {
 }
 
 TEST(Md5Test, FilesGiveTheDigestOfTheirBytes) {
-    test::TempDir dir;
+    testing_support::TempDir dir;
     for (const DigestCase& c : kRfc1321) {
-        auto file = dir.Path() / "f.bin";
+        auto file = dir.path() / "f.bin";
         std::ofstream(file, std::ios::binary) << c.text;
         EXPECT_EQ(crypto::Md5HexOfFile(file).value_or("missing"), c.hex) << c.text;
     }
     // Bigger than one read buffer, so the streaming path is crossed.
     std::string big(200 * 1024 + 7, 'x');
-    std::ofstream(dir.Path() / "big.bin", std::ios::binary) << big;
-    EXPECT_EQ(crypto::Md5HexOfFile(dir.Path() / "big.bin"), crypto::Md5Hex(big));
+    std::ofstream(dir.path() / "big.bin", std::ios::binary) << big;
+    EXPECT_EQ(crypto::Md5HexOfFile(dir.path() / "big.bin"), crypto::Md5Hex(big));
 }
 
 TEST(Md5Test, MissingFileGivesNothing) {
-    test::TempDir dir;
-    EXPECT_FALSE(crypto::Md5HexOfFile(dir.Path() / "absent").has_value());
-    EXPECT_FALSE(crypto::Md5OfFile(dir.Path()).has_value());  // a folder is not a file
+    testing_support::TempDir dir;
+    EXPECT_FALSE(crypto::Md5HexOfFile(dir.path() / "absent").has_value());
+    EXPECT_FALSE(crypto::Md5OfFile(dir.path()).has_value());  // a folder is not a file
 }
 
 }  // namespace

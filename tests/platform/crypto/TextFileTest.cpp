@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/crypto/TextFile.h"
 
@@ -16,8 +16,8 @@ std::string RawBytes(const std::filesystem::path& file) {
 }
 
 TEST(TextFileTest, ByteOrderMarkWrittenOnRequestAndStrippedOnRead) {
-    test::TempDir dir;
-    auto file = dir.Path() / "VersionFile.txt";
+    testing_support::TempDir dir;
+    auto file = dir.path() / "VersionFile.txt";
     ASSERT_TRUE(crypto::WriteTextFile(file, "a,b,c\n170423.0", true));
     EXPECT_EQ(RawBytes(file),
               "\xEF\xBB\xBF"
@@ -30,16 +30,16 @@ TEST(TextFileTest, ByteOrderMarkWrittenOnRequestAndStrippedOnRead) {
 }
 
 TEST(TextFileTest, OnlyALeadingMarkIsStripped) {
-    test::TempDir dir;
-    auto file = dir.Path() / "t.txt";
+    testing_support::TempDir dir;
+    auto file = dir.path() / "t.txt";
     std::ofstream(file, std::ios::binary) << "x\xEF\xBB\xBFy";
     EXPECT_EQ(crypto::ReadTextFile(file).value(), "x\xEF\xBB\xBFy");
-    EXPECT_FALSE(crypto::ReadTextFile(dir.Path() / "absent.txt").has_value());
+    EXPECT_FALSE(crypto::ReadTextFile(dir.path() / "absent.txt").has_value());
 }
 
 TEST(TextFileTest, ReplacesWholeFileAndCreatesFolders) {
-    test::TempDir dir;
-    auto file = dir.Path() / "nested" / "deeper" / "bundle";
+    testing_support::TempDir dir;
+    auto file = dir.path() / "nested" / "deeper" / "bundle";
     ASSERT_TRUE(crypto::WriteBinaryFile(file, std::string(1000, 'a')));
     ASSERT_TRUE(crypto::WriteBinaryFile(file, std::string("b\0c", 3)));
     EXPECT_EQ(RawBytes(file), std::string("b\0c", 3));
@@ -50,8 +50,8 @@ TEST(TextFileTest, ReplacesWholeFileAndCreatesFolders) {
 }
 
 TEST(TextFileTest, UnwritablePlaceIsReported) {
-    test::TempDir dir;
-    auto blocker = dir.Path() / "file";
+    testing_support::TempDir dir;
+    auto blocker = dir.path() / "file";
     std::ofstream(blocker) << "x";
     std::vector<std::string> errors;
     core::ErrorChannel::SetSink([&](std::string_view t) { errors.emplace_back(t); });

@@ -4,14 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "platform/save/Storage.h"
 
 namespace {
 
 TEST(CrashTest, KilledWriterLeavesEveryCommittedKeyReadable) {
-    test::TempDir dir;
-    std::filesystem::path file = dir.Path() / "save.db";
+    testing_support::TempDir dir;
+    std::filesystem::path file = dir.path() / "save.db";
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
 

@@ -23,7 +23,7 @@ protected:
     }
     std::vector<std::filesystem::path> Aside() {
         std::vector<std::filesystem::path> found;
-        for (auto& e : std::filesystem::directory_iterator(dir_.Path()))
+        for (auto& e : std::filesystem::directory_iterator(dir_.path()))
             if (e.path().filename().string().starts_with("save.db.damaged-")) found.push_back(e.path());
         return found;
     }
@@ -96,7 +96,7 @@ TEST_F(DamagedFileTest, SeveralDamagesKeepEveryCopy) {
 }
 
 TEST_F(DamagedFileTest, UnopenableFolderRunsInMemoryAndMovesNothing) {
-    std::filesystem::path blocker = dir_.Path() / "blocker";
+    std::filesystem::path blocker = dir_.path() / "blocker";
     std::ofstream(blocker) << "a file where the folder should be";
     std::unique_ptr<save::Database> db = save::Database::Open(blocker / "save.db");
     ASSERT_TRUE(db);

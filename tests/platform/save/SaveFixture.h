@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/save/Storage.h"
 
@@ -29,7 +29,7 @@ protected:
         storage_.reset();
         storage_ = save::Storage::Open(File());
     }
-    [[nodiscard]] std::filesystem::path File() const { return dir_.Path() / "save.db"; }
+    [[nodiscard]] std::filesystem::path File() const { return dir_.path() / "save.db"; }
     save::SaveFile& Values() { return storage_->Values(); }
     save::PlayerPrefs& Prefs() { return storage_->Prefs(); }
     save::Database& Db() { return storage_->Db(); }
@@ -37,7 +37,7 @@ protected:
     // Errors reported since the last call.
     std::vector<std::string> TakeErrors() { return std::exchange(errors_, {}); }
 
-    TempDir dir_;
+    testing_support::TempDir dir_;
     std::unique_ptr<save::Storage> storage_;
     std::vector<std::string> errors_;
 };

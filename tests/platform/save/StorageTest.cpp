@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "platform/save/Storage.h"
 
 namespace {
@@ -49,25 +49,25 @@ TEST(DataFolderTest, FollowsXdgThenHome) {
 }
 
 TEST(DataFolderTest, OverrideWinsAndSharedStoreFollowsIt) {
-    test::TempDir a, b;
-    save::SetDataFolder(a.Path());
-    EXPECT_EQ(save::DataFolder(), a.Path());
+    testing_support::TempDir a, b;
+    save::SetDataFolder(a.path());
+    EXPECT_EQ(save::DataFolder(), a.path());
     ASSERT_TRUE(save::Shared().Values().Save("MyCoin", 1));
-    EXPECT_TRUE(std::filesystem::exists(a.Path() / "save.db"));
+    EXPECT_TRUE(std::filesystem::exists(a.path() / "save.db"));
 
-    save::SetDataFolder(b.Path());
+    save::SetDataFolder(b.path());
     EXPECT_FALSE(save::Shared().Values().Exists("MyCoin")) << "the new folder has its own file";
-    save::SetDataFolder(a.Path());
+    save::SetDataFolder(a.path());
     EXPECT_EQ(save::Shared().Values().Load("MyCoin", 0), 1);
     save::CloseShared();
     save::ResetDataFolder();
 }
 
 TEST(DataFolderTest, MissingFoldersAreCreated) {
-    test::TempDir dir;
-    save::SetDataFolder(dir.Path() / "deep" / "er");
+    testing_support::TempDir dir;
+    save::SetDataFolder(dir.path() / "deep" / "er");
     save::Shared().Prefs().SetInt("x", 1);
-    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "deep" / "er" / "save.db"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "deep" / "er" / "save.db"));
     save::ResetDataFolder();
 }
 
