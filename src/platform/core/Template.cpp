@@ -364,7 +364,9 @@ GameObject* CloneNode(const GameObject& original, Transform* parent, CloneMap& m
 
 }  // namespace
 
-GameObject* Instantiate(const GameObject& original, Transform* parent) {
+namespace {
+
+GameObject* CloneTree(const GameObject& original, Transform* parent, const Vector3* position, const Quaternion* rotation) {
     if (!original.Alive()) {
         ErrorChannel::Report("instantiate: the original has been destroyed");
         return nullptr;
@@ -372,9 +374,11 @@ GameObject* Instantiate(const GameObject& original, Transform* parent) {
     CloneMap map;
     std::vector<std::pair<const Component*, Component*>> pairs;
     GameObject* go = CloneNode(original, parent, map, pairs);
+    // Placement before hooks run, so creation hooks see it.
+    if (position) go->transform()->SetPosition(*position);
+    if (rotation) go->transform()->SetRotation(*rotation);
     for (auto& [from, to] : pairs) {
-        const ComponentTypeInfo* info = TypeRegistry::Of(*to);
-        for (const ComponentTypeInfo* t = info; t; t = t->base)
+        for (const ComponentTypeInfo* t = TypeRegistry::Of(*to); t; t = t->base)
             for (const FieldInfo& f : t->fields)
                 if (f.isReference && f.remap) f.remap(*to, map);
     }
@@ -383,25 +387,14 @@ GameObject* Instantiate(const GameObject& original, Transform* parent) {
     return go;
 }
 
+}  // namespace
+
+GameObject* Instantiate(const GameObject& original, Transform* parent) {
+    return CloneTree(original, parent, nullptr, nullptr);
+}
+
 GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
-    if (!original.Alive()) {
-        ErrorChannel::Report("instantiate: the original has been destroyed");
-        return nullptr;
-    }
-    CloneMap map;
-    std::vector<std::pair<const Component*, Component*>> pairs;
-    GameObject* go = CloneNode(original, parent, map, pairs);
-    go->transform()->SetPosition(position);
-    go->transform()->SetRotation(rotation);
-    for (auto& [from, to] : pairs) {
-        const ComponentTypeInfo* info = TypeRegistry::Of(*to);
-        for (const ComponentTypeInfo* t = info; t; t = t->base)
-            for (const FieldInfo& f : t->fields)
-                if (f.isReference && f.remap) f.remap(*to, map);
-    }
-    go->SetName(original.name() + "(Clone)");
-    Engine::Current().ResumeHooks(*go);
-    return go;
+    return CloneTree(original, parent, &position, &rotation);
 }
 
 // ---------------------------------------------------------------- layers
