@@ -57,8 +57,11 @@ void Backend::Draw(const DrawList& list) {
     }
     const auto& indices = list.indices();
     SDL_Texture* batchTexture = nullptr;
+    bool batchOpaque = false;
     batch_.clear();
     auto flush = [&] {
+        // Opaque flat colour skips blending, which the software renderer does far more slowly.
+        SDL_SetRenderDrawBlendMode(r, batchOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (!batch_.empty())
             SDL_RenderGeometry(r, batchTexture, verts, static_cast<int>(src.size()), batch_.data(),
                                static_cast<int>(batch_.size()));
@@ -68,9 +71,10 @@ void Backend::Draw(const DrawList& list) {
     for (const DrawCommand* cmd : sorted_) {
         SDL_Texture* tex = cmd->image ? TextureFor(*cmd->image) : nullptr;
         if (cmd->image && !tex) continue;
-        if (tex != batchTexture) {
+        if (tex != batchTexture || cmd->opaque != batchOpaque) {
             flush();
             batchTexture = tex;
+            batchOpaque = cmd->opaque;
         }
         for (uint32_t i = 0; i < cmd->indexCount; ++i) batch_.push_back(static_cast<int>(indices[cmd->firstIndex + i]));
     }

@@ -21,6 +21,7 @@ void DrawList::Begin(DrawLayer layer, int order, float depth, std::shared_ptr<Im
     cmd.sequence = commands_.size();
     cmd.image = std::move(image);
     cmd.firstIndex = static_cast<uint32_t>(indices_.size());
+    cmd.firstVertex = static_cast<uint32_t>(vertices_.size());
     commands_.push_back(std::move(cmd));
     open_ = true;
 }
@@ -44,7 +45,12 @@ void DrawList::End() {
     if (!open_) return;
     DrawCommand& cmd = commands_.back();
     cmd.indexCount = static_cast<uint32_t>(indices_.size()) - cmd.firstIndex;
-    if (cmd.indexCount == 0) commands_.pop_back();
+    if (cmd.indexCount == 0) {
+        commands_.pop_back();
+    } else {
+        cmd.opaque = !cmd.image;
+        for (size_t i = cmd.firstVertex; i < vertices_.size() && cmd.opaque; ++i) cmd.opaque = vertices_[i].a == 255;
+    }
     open_ = false;
 }
 

@@ -28,6 +28,8 @@ struct DrawCommand {
     std::shared_ptr<Image> image;  ///< null for flat colour
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    uint32_t firstVertex = 0;
+    bool opaque = false;  ///< flat colour, every corner fully opaque: no blending needed
 };
 
 // What a drawable adds: its axis-aligned screen bounds, for tests and hit checks.
