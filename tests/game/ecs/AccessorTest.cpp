@@ -189,6 +189,16 @@ TEST_F(AccessorTest, UniqueFlagsOnTheInputContext) {
     EXPECT_EQ(input.Count(), 3);
     EXPECT_NE(input.manualLockEntity(), input.mExpInputEntity());
     EXPECT_TRUE(input.inputAEntity()->isInputA());
+
+    // The context's setter never makes a second carrier; flagging entities directly can, and the
+    // getter then refuses to pick one.
+    input.CreateEntity()->isInputA(true);
+    try {
+        (void)input.inputAEntity();
+        FAIL() << "expected an error";
+    } catch (const ecs::Error& error) {
+        EXPECT_EQ(error.Kind(), ecs::ErrorKind::SingleEntity);
+    }
 }
 
 TEST_F(AccessorTest, AStaleEntityReferenceReadsEmpty) {
