@@ -86,7 +86,8 @@ void ScrollRect::SetNormalizedPosition(Vector2 p) {
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     dragging_ = true;
     velocity_ = {};
-    lastPointer_ = e.position;
+    // From where the finger went down, so the content stays under it past the drag threshold.
+    lastPointer_ = e.pressPosition;
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
