@@ -344,3 +344,26 @@ TEST_F(RenderTest, AdvertOverlayDimsTheGameAndShowsTitleCountdownAndClose) {
 }
 
 }  // namespace
+
+namespace {
+
+class FaultyDrawable : public render::Drawable {
+public:
+    void Emit(render::DrawContext& ctx) override {
+        ctx.Start(*this);
+        throw std::runtime_error("broken shape");
+    }
+};
+
+TEST_F(RenderTest, AThrowingDrawableEndsOnlyItsOwnDrawing) {
+    render::Camera* cam = AddCamera();
+    Add<FaultyDrawable>("faulty");
+    auto* after = Add<render::CircleRenderer>("after");
+    after->color = core::Color::Green();
+    Paint();
+    EXPECT_TRUE(after->drawnLastFrame());
+    EXPECT_TRUE(Near(At(backend, cam->WorldToScreenPoint({0, 0, 0})), core::Color::Green()));
+    EXPECT_TRUE(ErrorContains("broken shape"));
+}
+
+}  // namespace
