@@ -39,8 +39,7 @@ TYPES = {
     "GameObject": ("core::Ref<core::GameObject>", True),
     "Transform": ("core::Ref<core::Transform>", True),
     "Animator": ("core::Ref<core::Animator>", True),
-    # The navigation module has no agent type yet; any agent behaviour fits this handle.
-    "NavAgent": ("core::Ref<core::Component>", True),
+    "NavAgent": ("core::Ref<nav::NavMeshAgent>", True),
     "StringArray": ("StringArray", True),
     "IntIntMap": ("IntIntMap", True),
     "UpdateHealthList": ("UpdateHealthList", True),

@@ -15,6 +15,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/ecs/Entity.h"
+#include "platform/nav/NavMeshAgent.h"
 
 class GameEntity;
 

@@ -108,6 +108,23 @@ TEST_F(EntityLinkTest, ADestroyedViewReadsEmptyFromItsEntity) {
     EXPECT_FALSE(EntityLinkExtension::HasEntity(e->viewObject().viewObject));
 }
 
+TEST_F(EntityLinkTest, HandlesToPartsOfAViewReadEmptyOnceItIsGone) {
+    core::GameObject* zombieView = core::GameObject::Create("Zombie");
+    core::GameObject* marker = core::GameObject::Create("101target");
+    GameEntity* zombie = game.CreateEntity();
+    zombie->AddNavAgent(zombieView->AddComponent<nav::NavMeshAgent>());
+    zombie->AddAnimator(zombieView->AddComponent<core::Animator>());
+    zombie->AddAITarget(marker->transform());
+    EXPECT_NE(zombie->navAgent().navAgent.Get(), nullptr);
+    EXPECT_EQ(zombie->aITarget().targetT.Get(), marker->transform());
+
+    core::DestroyImmediate(zombieView);
+    core::DestroyImmediate(marker);
+    EXPECT_EQ(zombie->navAgent().navAgent.Get(), nullptr);
+    EXPECT_EQ(zombie->animator().animator.Get(), nullptr);
+    EXPECT_EQ(zombie->aITarget().targetT.Get(), nullptr);
+}
+
 TEST_F(EntityLinkTest, ACopiedViewStartsUnlinked) {
     core::GameObject* original = core::GameObject::Create("tank2");
     GameEntity* e = game.CreateEntity();

@@ -367,7 +367,7 @@ struct NameComponent : ecs::IComponent {
     std::string name{};
 };
 struct NavAgentComponent : ecs::IComponent {
-    core::Ref<core::Component> navAgent{};
+    core::Ref<nav::NavMeshAgent> navAgent{};
 };
 struct NextMap : ecs::IComponent {};
 struct NoHealthComponent : ecs::IComponent {

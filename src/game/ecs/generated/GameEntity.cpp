@@ -1584,13 +1584,13 @@ void GameEntity::RemoveName() {
     RemoveComponent(GameComponentsLookup::Name);
 }
 
-void GameEntity::AddNavAgent(const core::Ref<core::Component>& newNavAgent) {
+void GameEntity::AddNavAgent(const core::Ref<nav::NavMeshAgent>& newNavAgent) {
     auto* c = CreateComponent<::NavAgentComponent>(GameComponentsLookup::NavAgent);
     c->navAgent = newNavAgent;
     AddComponent(GameComponentsLookup::NavAgent, c);
 }
 
-void GameEntity::ReplaceNavAgent(const core::Ref<core::Component>& newNavAgent) {
+void GameEntity::ReplaceNavAgent(const core::Ref<nav::NavMeshAgent>& newNavAgent) {
     auto* c = CreateComponent<::NavAgentComponent>(GameComponentsLookup::NavAgent);
     c->navAgent = newNavAgent;
     ReplaceComponent(GameComponentsLookup::NavAgent, c);

@@ -1274,8 +1274,8 @@ public:
         return GetMutable<::NavAgentComponent>(GameComponentsLookup::NavAgent);
     }
     [[nodiscard]] bool hasNavAgent() const { return HasComponent(GameComponentsLookup::NavAgent); }
-    void AddNavAgent(const core::Ref<core::Component>& newNavAgent);
-    void ReplaceNavAgent(const core::Ref<core::Component>& newNavAgent);
+    void AddNavAgent(const core::Ref<nav::NavMeshAgent>& newNavAgent);
+    void ReplaceNavAgent(const core::Ref<nav::NavMeshAgent>& newNavAgent);
     void RemoveNavAgent();
 
     // NextMap
