@@ -293,8 +293,10 @@ table("_FreePlayConfigure", ["tankID", "freePlay", "contentID"],
       [row(str(t), 0 if t == 1003 else 3, str(500 + (t // 1000) * 10 + t % 1000)) for t in PLAYER_TANKS])
 table("_AchievementNameConfigure", ["contentID"], [row("355")])
 
-# 60-71 The shrinking zone (map 200 x 200, diagonal 282.8) and air drops.
-zone = [(260, 20, 40, 5), (200, 20, 35, 8), (150, 18, 30, 12), (100, 15, 25, 16), (60, 12, 20, 22), (30, 10, 20, 30)]
+# 60-71 The shrinking zone and air drops.
+# Radius, shrink seconds, hold seconds, damage per second outside. The match
+# starts with a circle of radius 282.8 that shrinks to the first stage's.
+zone = [(200, 20, 45, 5), (140, 20, 40, 8), (90, 18, 35, 12), (55, 15, 30, 16), (30, 12, 25, 22), (12, 10, 20, 30)]
 table("_BattleConfigure", ["index", "length", "moveTime", "holdOnTime", "hurt", "callTime", "buildSelfAreaTime"],
       [row(str(i + 1), L, mt, h, hurt, 10, 5) for i, (L, mt, h, hurt) in enumerate(zone)])
 table("_BattleDistance", ["Distance"], [row(40)])

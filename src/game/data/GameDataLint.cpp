@@ -25,9 +25,9 @@ const std::set<std::string> kSkillTypeNames = {"Health",      "Attack",     "Mov
                                                "speedUp",     "Shield",     "Charge",
                                                "xuliFire"};
 
-constexpr double kArenaDiagonal = 282.8;  // the 200 x 200 arena corner to corner
-constexpr float kMinAttenuation = 1.1f;   // hit damage keeps a margin at full range
-constexpr float kMinInterval = 0.05f;     // seconds between shots, at the very fastest
+constexpr double kStartRadius = 282.8;   // the radius of the circle a match starts with
+constexpr float kMinAttenuation = 1.1f;  // hit damage keeps a margin at full range
+constexpr float kMinInterval = 0.05f;    // seconds between shots, at the very fastest
 
 std::vector<std::string> Split(const std::string& text, const std::string& separator) {
     std::vector<std::string> parts;
@@ -649,7 +649,7 @@ private:
     void Zone() {
         const auto& stages = d_._BattleConfigure;
         NonEmpty("_BattleConfigure", "zone stages", stages.size());
-        double previous = kArenaDiagonal;
+        double previous = kStartRadius;
         for (std::size_t r = 0; r < stages.size(); ++r) {
             if (stages[r].index != FormatInt(static_cast<long long>(r) + 1)) {
                 Fail("_BattleConfigure row ", r + 1, " index: \"", stages[r].index, "\", expected ", r + 1);
@@ -660,6 +660,20 @@ private:
             if (length) previous = *length;
         }
         AllReal("_BattleConfigure", stages, {"index"});
+        for (std::size_t r = 0; r < stages.size(); ++r) {
+            auto hold = ParseFloat(stages[r].holdOnTime);
+            auto move = ParseFloat(stages[r].moveTime);
+            auto call = ParseFloat(stages[r].callTime);
+            auto build = ParseFloat(stages[r].buildSelfAreaTime);
+            if (move && *move <= 0) Fail("_BattleConfigure row ", r + 1, " moveTime: must be above 0");
+            if (hold && call && (*call <= 0 || *call > *hold)) {
+                Fail("_BattleConfigure row ", r + 1, " callTime: the warning must fall inside the hold");
+            }
+            if (hold && build && (*build <= 0 || *build > *hold)) {
+                Fail("_BattleConfigure row ", r + 1,
+                     " buildSelfAreaTime: the next circle must be chosen during the hold");
+            }
+        }
         const BattleAirdropConfigure* drop = Find(d_._BattleAirdropConfigure, &BattleAirdropConfigure::num, "1");
         if (!drop) {
             Fail("_BattleAirdropConfigure: no row \"1\"");

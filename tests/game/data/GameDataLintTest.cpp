@@ -86,6 +86,7 @@ TEST(GameDataLint, CatchesSeededFaults) {
         {"trial of the starter", [](TankGameData& d) { d._DemoGiftConfig.push_back({"1003"}); },
          "starting tank cannot"},
         {"zone grows", [](TankGameData& d) { d._BattleConfigure[2].length = "210"; }, "length: must shrink"},
+        {"late warning", [](TankGameData& d) { d._BattleConfigure[0].callTime = "90"; }, "callTime: the warning"},
         {"zone index gap", [](TankGameData& d) { d._BattleConfigure[1].index = "3"; }, "index: \"3\", expected 2"},
         {"air drop count", [](TankGameData& d) { d._BattleAirdropConfigure[0].refreshCount = "1"; }, "at least 2"},
         {"upgrade rows", [](TankGameData& d) { d._Tank4UpgradeConfig.pop_back(); }, "_Tank4UpgradeConfig: 29 rows"},
