@@ -977,10 +977,38 @@ private:
         };
         for (const auto& text : GameDataLint::RequiredTexts())
             require("the game's screens", FormatInt(text.id), text.placeholders);
-        for (const auto& tip : d_._TipsByOrder) require("_TipsByOrder", tip.content, {});
+        for (const auto& tip : d_._TipsByOrder) {
+            require("_TipsByOrder", tip.content, {});
+            TipSlots("_TipsByOrder", tip.num, tip.style, tip.content, byId);
+        }
         for (const auto& tip : d_._TipsByRandom) require("_TipsByRandom", tip.content, {});
         for (const auto& id : contentTexts_) require("_FreePlayConfigure", id, {});
         for (const auto& row : d_._AchievementNameConfigure) require("_AchievementNameConfigure", row.contentID, {});
+    }
+
+    // Layout styles 2 to 7 split the text at "_" into a fixed number of slots;
+    // style 1 shows it whole.
+    void TipSlots(std::string_view table, const std::string& key, const std::string& style, const std::string& id,
+                  const std::map<std::string, const TextConfig*>& byId) {
+        static const std::map<std::string, std::size_t> kSlots{{"2", 3}, {"3", 4}, {"4", 2},
+                                                               {"5", 1}, {"6", 1}, {"7", 4}};
+        if (style == "1") return;
+        const auto slots = kSlots.find(style);
+        if (slots == kSlots.end()) {
+            Fail(table, " \"", key, "\" style: \"", style, "\" is not a layout 1 to 7");
+            return;
+        }
+        const auto text = byId.find(id);
+        if (text == byId.end()) return;
+        for (const auto& column : ConfigSchema<TextConfig>::Columns()) {
+            if (column.name == "ID" || column.name == "Permanecer") continue;
+            const std::string& cell = text->second->*std::get<std::string TextConfig::*>(column.member);
+            const std::size_t parts = Split(cell, "_").size();
+            if (parts != slots->second) {
+                Fail(table, " \"", key, "\": text ", id, " ", column.name, " has ", parts, " parts for style ", style,
+                     ", which shows ", slots->second);
+            }
+        }
     }
 
     const TankGameData& d_;

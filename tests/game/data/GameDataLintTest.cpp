@@ -118,6 +118,7 @@ TEST(GameDataLint, CatchesSeededFaults) {
              }
          },
          "_TextConfig 175 German: lacks \"{0}\""},
+        {"tip slots", [](TankGameData& d) { d._TipsByOrder[1].style = "3"; }, "has 3 parts for style 3"},
         {"duplicate text", [](TankGameData& d) { d._TextConfig.push_back(d._TextConfig.front()); }, "appears twice"},
         {"empty translation", [](TankGameData& d) { d._TextConfig[4].Korean.clear(); }, "Korean: empty"},
     };
