@@ -20,6 +20,7 @@
 #include "platform/pool/Pool.h"
 #include "platform/net/WebClient.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Overlay.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/rx/Timers.h"
 #include "platform/tween/Tween.h"
@@ -114,6 +115,13 @@ int main(int argc, char** argv) {
     nativeFlags.ApplyTo(ads, device.PersistentDataPath());
     auto modules = std::make_unique<Modules>(ads);
     options.advertGate = [&modules](float seconds) { return modules->advertPause.HostStep(seconds); };
+    // While an advert shows, its panel is drawn over the last game frame.
+    render::RenderSystem::Instance().SetOverlay([&modules](render::DrawList& list) {
+        const native::DesktopWrapper& w = modules->wrapper;
+        if (!w.IsShowingAdvert()) return;
+        bool reward = w.ShowingKind() == native::AdvertKind::Reward;
+        render::DrawAdvertOverlay(list, reward ? "Rewarded video" : "Advert", w.RemainingSeconds());
+    });
     app::StartGame(engine, options);
 
     app::RunSummary summary;
@@ -126,6 +134,7 @@ int main(int argc, char** argv) {
     net::ShutdownShared();
     // Objects go first, while the modules their destroy hooks may call still exist.
     engine.DestroyAllObjects();
+    render::RenderSystem::Instance().SetOverlay(nullptr);
     modules.reset();
     audio::CloseOutput();
     // A screenshot asked for and not written is a failed run.
