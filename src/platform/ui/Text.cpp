@@ -185,9 +185,10 @@ float Text::lineHeight() const {
     return static_cast<float>(fontSize);
 }
 
-std::vector<Text::Line> Text::LayoutLines(float width) const {
+const std::vector<Text::Line>& Text::LayoutLines(float width) const {
     bool wrap = width >= 0 && horizontalOverflow == static_cast<int>(Overflow::Wrap);
-    CacheKey key{text, fontSize, wrap ? width : -1, wrap, supportRichText, color};
+    // Alpha is applied when drawing, so fades do not lay the text out again.
+    CacheKey key{text, fontSize, wrap ? width : -1, wrap, supportRichText, Color(color.r, color.g, color.b, 1)};
     if (cached_ && key == cacheKey_) return cacheLines_;
 
     struct Unit {
@@ -197,7 +198,7 @@ std::vector<Text::Line> Text::LayoutLines(float width) const {
     };
     std::vector<Unit> units;
     // Runs carry opaque colours; the text's own alpha fades every run alike when drawn.
-    Color opaque(color.r, color.g, color.b, 1);
+    Color opaque = key.color;
     std::vector<RichRun> runs = supportRichText ? ParseRichText(text, opaque) : std::vector<RichRun>{{text, opaque}};
     for (const RichRun& run : runs)
         for (size_t i = 0; i < run.text.size();) {
@@ -264,9 +265,9 @@ std::vector<Text::Line> Text::LayoutLines(float width) const {
         lineStart = i + 1;
     }
     cacheKey_ = std::move(key);
-    cacheLines_ = lines;
+    cacheLines_ = std::move(lines);
     cached_ = true;
-    return lines;
+    return cacheLines_;
 }
 
 float Text::preferredWidth() const {
@@ -308,7 +309,7 @@ void Text::Populate(MeshBuilder& mb) {
     RectTransform* rt = rectTransform();
     if (!rt || text.empty()) return;
     Rect r = rt->rect();
-    std::vector<Line> lines = LayoutLines(r.width);
+    const std::vector<Line>& lines = LayoutLines(r.width);
     if (auto* outline = GetComponent<Outline>(); outline && outline->enabled()) {
         Color c = outline->effectColor;
         c.a *= color.a;

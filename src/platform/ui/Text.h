@@ -50,11 +50,12 @@ public:
     [[nodiscard]] Vector2 PreferredSize() const override { return {preferredWidth(), preferredHeight()}; }
 
     // Lines as drawn at `width` (no wrapping when width < 0 or overflow is on), tags kept per run.
+    // Kept until the next call with other text or width, so drawing an unchanged text builds nothing.
     struct Line {
         std::vector<RichRun> runs;
         float width = 0;
     };
-    [[nodiscard]] std::vector<Line> LayoutLines(float width) const;
+    [[nodiscard]] const std::vector<Line>& LayoutLines(float width) const;
     [[nodiscard]] float lineHeight() const;
 
     void Populate(MeshBuilder& mb) override;
