@@ -7,6 +7,7 @@
 
 #include "game/data/PlatformRecord.h"
 #include "game/frame/GameEvent.h"
+#include "game/services/GameAnalysticCtrl.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
@@ -148,6 +149,7 @@ void AdMgr::GetServerConfig() {
         return;
     }
     if (net::Shared().IsReachable()) {
+        GameAnalysticCtrl::Instance().GA_NetOk();
         StartRoutine(RequestRoutine(url));
     } else {
         core::Logger::Info("网络不可用，等待1秒");
@@ -181,7 +183,7 @@ bool AdMgr::ApplyReply(const std::string& text, std::string& countryCode) {
     json::ParseResult parsed = json::Parse(text);
     if (!parsed.Ok()) {
         core::Logger::Info("Server Error:" + parsed.error);
-        // GA_GetServersDateFailed
+        GameAnalysticCtrl::Instance().GA_GetServersDateFailed();
         return false;
     }
     const json::Reader root(*parsed.tree);
@@ -206,7 +208,7 @@ bool AdMgr::ApplyReply(const std::string& text, std::string& countryCode) {
             core::Logger::Info("AdMgr: the reply's country is not a two-letter code; ignored");
         }
     }
-    // GA_GetServersDateSuccess
+    GameAnalysticCtrl::Instance().GA_GetServersDateSuccess();
     core::Logger::Info("AdMgr values: " + Describe());
     return true;
 }

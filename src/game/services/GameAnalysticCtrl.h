@@ -119,12 +119,107 @@ public:
     void GA_NewUser(int step);
     void GA_Mode(const std::string& mode);
     void GA_EnterGameMode(const std::string& mode);
+    void GA_GameTime(const std::string& time);  ///< play-time mark: "15s", "35s", "60s"
+
+    // Main menu and its pages.
+    void GA_EditName();
+    void GA_Level();
+    void GA_SetBt(const std::string& choese);
+    void GA_Task();
+    void GA_Rank();
+    void GA_Achievement();
+    void GA_Skill();
+    void GA_Turn();
+    void GA_Upgrade();
+    void GA_IdleTDEnter();
+
+    // Tanks and the match.
+    void GA_SkinBuys(int tankId, bool bought);
+    void GA_PlaychristmasModle();
+    void GA_TimeLimitSkill(int level, const std::string& skill);
+    void GA_EndlessTimeSkill(int level, const std::string& skill);
+
+    // End of match: durations in whole seconds since the match start or the last revive.
+    void GA_TimeLimitTime(int killCount);
+    void GA_EndlseeTime(int killCount);
+    void GA_ThirdModleTime(int killCount);
+    void GA_TimelimitTimeRevive(int killCount);
+    void GA_EndlessTimeRevive(int killCount);
+    void GA_ChristmasRevive(int killCount);
+    void GA_ReviveShow();
+    void GA_NoReviveWatchVedio(int killCount);
+    void GA_ReviveWatchVedio(int killCount);            ///< also the usage step "g"
+    void GA_SettlementScreen(const std::string& mode);  ///< also the usage step "j"
+    void GA_HomeBtn();
+    void GA_RestartBtn();
+    void GA_SettlementUpgrade();
+    void GA_ShareSettlement(int bestScore);
+    void GA_ShareSkin(int bestScore);
+    void GA_UpFreeDetailAdVedioWatch(const std::string& kind);
+
+    // Progress.
+    void GA_Task(int taskId, int taskLevel);
+    void GA_UpLevel(int level);
+    void GA_TankUpgrade(int model, int levelIndex);
+    void GA_UpgradeSkill(const std::string& skill, int level);
+    void GA_IdleTDLevel(int level, bool isSuccess);
+
+    // Rewarded-video requests: each raises the day's counters of its placement,
+    // then reports the counts.
+    void GA_ReviveVideoWatch();
+    void GA_InterVideoWatch();
+    void GA_GiftVideoWatch();
+    void GA_DemoVideoWatch(int tankId);
+    void GA_GemVideoWatch();
+    void GA_CoinBufferVedioWatch();
+    void GA_GemBufferVedioWatch();
+    void GA_ExpBufferVedioWatch();
+    void GA_OfflineVedioWatch();
+    void GA_UpdateRewardCoinVedioWatch();
+    void GA_UpdateSkillRewardCoinVedioWatch();
+    void GA_UpdateReduceTimeVedioWatch();
+    void GA_MainWatchGemAdVedioWatch();
+    void GA_UpFreeAdVedioWatch();
+    void GA_VideoWatchCount(int number);
+    void GA_ReviveVideoWatch(int number);
+    void GA_GiftVideoWatch(int number);
+    void GA_DemoVideoWatchTotal(int number);
+    void GA_GemVideoWatch(int number);
+
+    // Rewarded-video availability, with the video-ready flag.
+    void GA_ReviveVideoloaded(bool isload);
+    void GA_GiftVideoloaded(bool isload);
+    void GA_SettlementReviveVideoloaded(bool isload);
+    void GA_DemoVideoloaded(bool isload);
+    void GA_GemVideoloaded(bool isload);
+    void GA_CoinBufferVideoloaded(bool isload);
+    void GA_GemBufferVideoloaded(bool isload);
+    void GA_ExpBufferVideoloaded(bool isload);
+    void GA_OfflineVideoloaded(bool isload);
+    void GA_TankUpgradeVideoloaded(bool isload);
+    void GA_TankUpgradeReudceTimeVideoloaded(bool isload);
+    void GA_MainGemWatchAdVideoloaded(bool isload);
+    void GA_SkillUpgradeVideoloaded(bool isload);
+    void GA_CheckInVideoloaded(bool isload);
+    void GA_IdleTDSkill1Videoloaded(bool isload);
+    void GA_IdleTDSkill2Videoloaded(bool isload);
+    void GA_IdleTDTryTankPieceVideoloaded(bool isload);
+
+    // The advertising configuration request.
+    void GA_NetOk();
+    void GA_GetServersDateSuccess();
+    void GA_GetServersDateFailed();
+
+    // Whole seconds from start to end: negative when end is earlier.
+    [[nodiscard]] static long long WholeSeconds(const save::DateTime& start, const save::DateTime& end);
 
 private:
     GameAnalysticCtrl();
     template <typename T>
     [[nodiscard]] static T Load(std::string_view key);
     void Send(Layer1 layer, const std::string& second, const std::string& third = {});
+    void VideoRequest(const char* word, int GameAnalysticCtrl::*kindCounter);
+    void VideoLoaded(const char* word, bool isload);
     static void RecordFlow(const std::string& code);
     [[nodiscard]] static save::DateTime Now();
 

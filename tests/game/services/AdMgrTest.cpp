@@ -6,6 +6,7 @@
 #include "ServicesFixture.h"
 #include "game/frame/GameEvent.h"
 #include "game/services/AdMgr.h"
+#include "game/services/GameAnalysticCtrl.h"
 
 namespace {
 
@@ -14,8 +15,16 @@ protected:
     AdMgrTest() {
         GameEvent::onServerFinishEvt.AddListener(this, [this] { ++finished; });
         AdMgr::RequestTimeout = std::chrono::milliseconds(5'000);
+        GameAnalysticCtrl::ResetForTests();
+        GameAnalysticCtrl::AttachService([this](const std::string& layer, const std::string&, const std::string& text) {
+            if (layer == "Jx_AD") jxEvents.push_back(text);
+        });
     }
-    ~AdMgrTest() override { GameEvent::onServerFinishEvt.RemoveListener(this); }
+    ~AdMgrTest() override {
+        GameEvent::onServerFinishEvt.RemoveListener(this);
+        GameAnalysticCtrl::AttachService({});
+        GameAnalysticCtrl::ResetForTests();
+    }
 
     void UseServer() { SetSetting("Config_Android.SERVER_URL", server.Url("/advertise/advlist?appid=7")); }
 
@@ -42,6 +51,7 @@ protected:
 
     services_test::ReplyServer server;
     int finished = 0;
+    std::vector<std::string> jxEvents;
 };
 
 TEST_F(AdMgrTest, FullReplySetsEveryValueAndTheCountry) {
@@ -183,6 +193,19 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplyCase{"LowerCaseCountry", 200, R"({"country": "us"})", 0, ""},
                     ReplyCase{"SlowerThanTheTimeOut", 200, R"({"conf": {"reviveCount": 5}})", 3'000, ""}),
     [](const testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AdMgrTest, TheRequestReportsItsOutcome) {
+    server.Reply(200, R"({"conf": {}})");
+    UseServer();
+    RunRequest();
+    EXPECT_EQ(jxEvents, (std::vector<std::string>{"once_Internet_ok", "once_Server_success"}));
+    core::DestroyImmediate(AdMgr::Instance.Get()->gameObject());
+    finished = 0;
+    jxEvents.clear();
+    server.Reply(200, "not json");
+    RunRequest();
+    EXPECT_EQ(jxEvents, (std::vector<std::string>{"once_Internet_ok", "once_Server_failed"}));
+}
 
 TEST_F(AdMgrTest, AnEarlierCountryStaysWhenTheReplyHasNone) {
     Prefs().SetString("Jx_CountryCode", "IT");
