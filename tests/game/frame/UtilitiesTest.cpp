@@ -72,7 +72,8 @@ TEST(ToolsUtilTest, TimeHelpers) {
 }
 
 TEST(IJsonTest, MapsAreWrittenByTheLibraryWithEscaping) {
-    const std::string text = IJson::StringToJson({{"name", "say \"hi\"\n"}, {"a\\b", true}, {"n", 3}});
+    const std::string text = IJson::StringToJson(
+        std::vector<std::pair<std::string, IJson::Value>>{{"name", "say \"hi\"\n"}, {"a\\b", true}, {"n", 3}});
     EXPECT_EQ(text, R"({"name":"say \"hi\"\n","a\\b":true,"n":3})");
     EXPECT_EQ(IJson::StringToJson(std::vector<std::pair<std::string, IJson::Value>>{}), "{}");
     EXPECT_EQ(IJson::StringToJson(std::vector<IJson::Value>{"k", 1, "}", "{"}), R"({"k":1,"}":"{"})");
@@ -149,7 +150,6 @@ TEST_F(ParticalMangerTest, AViewBackInThePoolNoLongerServesItsFormerOwner) {
     ParticalManger& m = ParticalManger::Instance();
     pool::Pool& p = pools.Get("p");
     auto* prefab = core::GameObject::Create("Stab");
-    prefab->SetActive(false);
     core::Transform* view = p.Spawn(*prefab, {}, core::Quaternion::Identity());
     ASSERT_NE(view, nullptr);
     GameEntity* former = context.CreateEntity();
