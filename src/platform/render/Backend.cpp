@@ -71,6 +71,26 @@ void Backend::Draw(const DrawList& list) {
     for (const DrawCommand* cmd : sorted_) {
         SDL_Texture* tex = cmd->image ? TextureFor(*cmd->image) : nullptr;
         if (cmd->image && !tex) continue;
+        if (cmd->axisRect) {
+            // Upright rectangles and labels: SDL's rectangle paths beat its triangle rasteriser by far.
+            flush();
+            const DrawVertex& lo = src[indices[cmd->firstIndex]];
+            const DrawVertex& bl = src[cmd->firstVertex];
+            const DrawVertex& tr = src[cmd->firstVertex + 2];
+            SDL_FRect dst{bl.x, h - tr.y, tr.x - bl.x, tr.y - bl.y};
+            if (tex) {
+                SDL_SetTextureColorMod(tex, lo.r, lo.g, lo.b);
+                SDL_SetTextureAlphaMod(tex, lo.a);
+                SDL_RenderCopyF(r, tex, nullptr, &dst);
+                SDL_SetTextureColorMod(tex, 255, 255, 255);
+                SDL_SetTextureAlphaMod(tex, 255);
+            } else {
+                SDL_SetRenderDrawBlendMode(r, cmd->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(r, lo.r, lo.g, lo.b, lo.a);
+                SDL_RenderFillRectF(r, &dst);
+            }
+            continue;
+        }
         if (tex != batchTexture || cmd->opaque != batchOpaque) {
             flush();
             batchTexture = tex;

@@ -50,8 +50,26 @@ void DrawList::End() {
     } else {
         cmd.opaque = !cmd.image;
         for (size_t i = cmd.firstVertex; i < vertices_.size() && cmd.opaque; ++i) cmd.opaque = vertices_[i].a == 255;
+        cmd.axisRect = IsAxisRect(cmd);
     }
     open_ = false;
+}
+
+// Four corners as AddQuad leaves them (bottom-left, top-left, top-right,
+// bottom-right), one colour, texture coordinates upright and whole.
+bool DrawList::IsAxisRect(const DrawCommand& cmd) const {
+    if (cmd.indexCount != 6 || vertices_.size() - cmd.firstVertex != 4) return false;
+    const DrawVertex* v = &vertices_[cmd.firstVertex];
+    for (int i = 1; i < 4; ++i)
+        if (v[i].r != v[0].r || v[i].g != v[0].g || v[i].b != v[0].b || v[i].a != v[0].a) return false;
+    if (v[0].x != v[1].x || v[2].x != v[3].x || v[0].y != v[3].y || v[1].y != v[2].y) return false;
+    if (!(v[0].x < v[2].x && v[0].y < v[1].y)) return false;
+    if (cmd.image) {
+        if (v[0].u != 0 || v[0].v != 1 || v[1].u != 0 || v[1].v != 0 || v[2].u != 1 || v[2].v != 0 || v[3].u != 1 ||
+            v[3].v != 1)
+            return false;
+    }
+    return true;
 }
 
 std::vector<const DrawCommand*> DrawList::Sorted() const {

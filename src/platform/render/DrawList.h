@@ -29,7 +29,8 @@ struct DrawCommand {
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
     uint32_t firstVertex = 0;
-    bool opaque = false;  ///< flat colour, every corner fully opaque: no blending needed
+    bool opaque = false;    ///< flat colour, every corner fully opaque: no blending needed
+    bool axisRect = false;  ///< one screen-aligned quad of one colour (texture upright): a fast path
 };
 
 // What a drawable adds: its axis-aligned screen bounds, for tests and hit checks.
@@ -67,6 +68,7 @@ public:
     [[nodiscard]] size_t triangleCount() const { return indices_.size() / 3; }
 
 private:
+    [[nodiscard]] bool IsAxisRect(const DrawCommand& cmd) const;
     std::vector<DrawCommand> commands_;
     std::vector<DrawVertex> vertices_;
     std::vector<uint32_t> indices_;
