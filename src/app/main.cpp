@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "app/Host.h"
+#include "game/ecs/EntityLink.h"
+#include "game/frame/LayerCtrl.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Animator.h"
 #include "platform/core/CommandLine.h"
@@ -38,6 +40,9 @@ void RegisterModules() {
     render::RegisterTypes();
     ui::RegisterTypes();
     audio::RegisterTypes();
+    // The game's own behaviours, by subsystem.
+    RegisterEcsTypes();
+    RegisterLayerCtrlType();
 }
 
 // The engine's module objects: made after the engine, gone before it.
