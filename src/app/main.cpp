@@ -15,6 +15,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Settings.h"
+#include "platform/core/Template.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/native/DesktopWrapper.h"
@@ -73,6 +74,9 @@ int main(int argc, char** argv) {
     RegisterModules();
     std::optional<std::string> unfocusedText;
     net::RegisterFlags(flags);
+    bool showcase = false;
+    flags.AddSwitch("--render-showcase", "after start-up, show the renderer's test scene (shapes, sprites, texts in four scripts)",
+                    &showcase);
     native::NativeFlags nativeFlags;
     native::RegisterFlags(flags, nativeFlags);
     flags.AddString("--unfocused", "FROM-TO[,FROM-TO]",
@@ -128,6 +132,9 @@ int main(int argc, char** argv) {
         render::DrawAdvertOverlay(list, reward ? "Rewarded video" : "Advert", w.RemainingSeconds());
     });
     app::StartGame(engine, options);
+    if (showcase) {
+        if (auto asset = core::Resources::Load<core::TemplateAsset>("Debug/RenderShowcase")) core::Instantiate(*asset);
+    }
 
     app::RunSummary summary;
     int status = 0;
