@@ -16,6 +16,7 @@ Rect Rect::Intersect(const Rect& o) const {
 
 RectTransform::RectTransform(const RectTransform& other)
     : core::Transform(other),
+      applied_(other.applied_),
       anchorMin_(other.anchorMin_),
       anchorMax_(other.anchorMax_),
       pivot_(other.pivot_),
@@ -23,27 +24,42 @@ RectTransform::RectTransform(const RectTransform& other)
       sizeDelta_(other.sizeDelta_) {}
 
 void RectTransform::SetAnchorMin(Vector2 v) {
+    if (anchorMin_ == v) return Apply();
+    Sync();
+    SyncChildren();
     anchorMin_ = v;
     Apply();
 }
 void RectTransform::SetAnchorMax(Vector2 v) {
+    if (anchorMax_ == v) return Apply();
+    Sync();
+    SyncChildren();
     anchorMax_ = v;
     Apply();
 }
 void RectTransform::SetPivot(Vector2 v) {
+    if (pivot_ == v) return Apply();
+    Sync();
+    SyncChildren();
     pivot_ = v;
     Apply();
 }
 void RectTransform::SetAnchoredPosition(Vector2 v) {
+    Sync();
     anchoredPosition_ = v;
     Apply();
 }
 void RectTransform::SetSizeDelta(Vector2 v) {
+    if (sizeDelta_ == v) return Apply();
+    Sync();
+    SyncChildren();
     sizeDelta_ = v;
     Apply();
 }
 
 void RectTransform::SetOffsetMin(Vector2 v) {
+    Sync();
+    SyncChildren();
     Vector2 max = offsetMax();
     // Keep the top-right edge where it is.
     Vector2 size = max - v;
@@ -53,6 +69,8 @@ void RectTransform::SetOffsetMin(Vector2 v) {
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
+    Sync();
+    SyncChildren();
     Vector2 min = offsetMin();
     Vector2 size = v - min;
     sizeDelta_ = size;
@@ -71,6 +89,8 @@ Vector2 RectTransform::size() const {
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(bool horizontal, float size) {
+    Sync();
+    SyncChildren();
     Rect pr = ParentRect();
     if (horizontal)
         sizeDelta_.x = size - (anchorMax_.x - anchorMin_.x) * pr.width;
@@ -84,20 +104,32 @@ Rect RectTransform::rect() const {
     return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
-void RectTransform::Apply() {
-    if (!dynamic_cast<const RectTransform*>(parent())) {
-        // A root rectangle (or one under a plain transform) places itself by its anchored position.
-        Vector3 lp = localPosition();
-        if (lp.x != anchoredPosition_.x || lp.y != anchoredPosition_.y)
-            SetLocalPosition({anchoredPosition_.x, anchoredPosition_.y, lp.z});
-        return;
-    }
+void RectTransform::SyncChildren() {
+    for (core::Transform* c : children())
+        if (auto* r = dynamic_cast<RectTransform*>(c)) {
+            r->Sync();
+            r->SyncChildren();
+        }
+}
+
+Vector2 RectTransform::AnchorReference() const {
     Rect pr = ParentRect();
-    float ax = pr.x + pr.width * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x);
-    float ay = pr.y + pr.height * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y);
+    return {pr.x + pr.width * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
+            pr.y + pr.height * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
+}
+
+Vector2 RectTransform::anchoredPosition() const {
     Vector3 lp = localPosition();
-    float nx = ax + anchoredPosition_.x, ny = ay + anchoredPosition_.y;
-    if (lp.x != nx || lp.y != ny) SetLocalPosition({nx, ny, lp.z});
+    if (lp.x != applied_.x || lp.y != applied_.y) return Vector2(lp.x, lp.y) - AnchorReference();
+    return anchoredPosition_;
+}
+
+void RectTransform::Apply() {
+    Sync();
+    Vector2 target = AnchorReference() + anchoredPosition_;
+    Vector3 lp = localPosition();
+    applied_ = target;
+    if (lp.x != target.x || lp.y != target.y) SetLocalPosition({target.x, target.y, lp.z});
 }
 
 void RectTransform::ApplyTree() {

@@ -44,16 +44,19 @@ public:
     // Fraction of this rectangle that sits at the local origin (rotation and scale turn about it).
     [[nodiscard]] Vector2 pivot() const { return pivot_; }
     void SetPivot(Vector2 v);
-    // The pivot's offset from the anchors' reference point, in the parent's units.
-    [[nodiscard]] Vector2 anchoredPosition() const { return anchoredPosition_; }
+    // The pivot's offset from the anchors' reference point, in the parent's units. Moving the
+    // transform itself (a tween of the local position) moves the anchored position with it.
+    [[nodiscard]] Vector2 anchoredPosition() const;
     void SetAnchoredPosition(Vector2 v);
     // The size less the span between the anchors.
     [[nodiscard]] Vector2 sizeDelta() const { return sizeDelta_; }
     void SetSizeDelta(Vector2 v);
     // Edges as distances from the anchors: bottom-left and top-right corner offsets.
-    [[nodiscard]] Vector2 offsetMin() const { return anchoredPosition_ - Vector2(sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y); }
+    [[nodiscard]] Vector2 offsetMin() const {
+        return anchoredPosition() - Vector2(sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y);
+    }
     [[nodiscard]] Vector2 offsetMax() const {
-        return anchoredPosition_ + Vector2(sizeDelta_.x * (1 - pivot_.x), sizeDelta_.y * (1 - pivot_.y));
+        return anchoredPosition() + Vector2(sizeDelta_.x * (1 - pivot_.x), sizeDelta_.y * (1 - pivot_.y));
     }
     void SetOffsetMin(Vector2 v);
     void SetOffsetMax(Vector2 v);
@@ -77,6 +80,19 @@ public:
     [[nodiscard]] Rect ParentRect() const;
 
 private:
+    // Where the anchors put a zero anchored position, in the parent's space.
+    [[nodiscard]] Vector2 AnchorReference() const;
+    // Takes over a local position set from outside as the anchored position.
+    void Sync() {
+        anchoredPosition_ = anchoredPosition();
+        applied_ = {localPosition().x, localPosition().y};
+    }
+
+    // Before this rectangle changes shape: children take over positions set from outside
+    // while they still mean what their setter meant.
+    void SyncChildren();
+
+    Vector2 applied_;  ///< the local x, y this rectangle last set; anything else was set from outside
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};

@@ -129,3 +129,26 @@ TEST_P(ScalerTest, MatchesWidthOrHeightGeometrically) {
 INSTANTIATE_TEST_SUITE_P(Cases, ScalerTest, testing::ValuesIn(kScaleCases));
 
 }  // namespace
+
+namespace {
+
+TEST_F(RectTest, MovingTheTransformMovesTheAnchoredPositionAndSurvivesRelayout) {
+    RectTransform* parent = Root({400, 200});
+    RectTransform* r = Child(parent);
+    r->SetAnchorMin({1, 1});
+    r->SetAnchorMax({1, 1});
+    r->SetAnchoredPosition({-50, -20});
+    // A tween of the local position, as pop-ups slide in.
+    core::Vector3 lp = r->localPosition();
+    r->SetLocalPosition({lp.x - 100, lp.y, lp.z});
+    EXPECT_NEAR(r->anchoredPosition().x, -150, 1e-3f);
+    parent->SetSizeDelta({600, 200});
+    parent->ApplyTree();
+    // The new anchored position stays and follows the parent's grown right edge.
+    EXPECT_NEAR(r->anchoredPosition().x, -150, 1e-3f);
+    EXPECT_NEAR(r->localPosition().x, 300 - 150, 1e-3f);
+    r->SetAnchoredPosition({0, 0});
+    EXPECT_NEAR(r->localPosition().x, 300, 1e-3f);
+}
+
+}  // namespace
