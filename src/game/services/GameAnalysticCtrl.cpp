@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "game/services/FlowAnalytics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/net/WebClient.h"
@@ -238,5 +239,6 @@ void GameAnalysticCtrl::GA_EnterGameMode(const std::string& mode) {
     Send(Layer1::GamePlay, mode);
 }
 
-// The usage-step log records the first computer tank killed.
-void GameAnalysticCtrl::RecordFlow(const std::string& /*code*/) {}
+void GameAnalysticCtrl::RecordFlow(const std::string& code) {
+    FlowAnalytics::Record(code);
+}

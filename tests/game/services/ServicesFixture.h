@@ -108,6 +108,7 @@ protected:
         net::Shared().SetOffline(false);
         net::Shared().SetConnectionFailureHold(std::chrono::milliseconds(0));
         core::Logger::SetEnabled(true);
+        core::Logger::SetMinLevel(core::LogLevel::Debug);
         core::Logger::SetSink([this](core::LogLevel level, std::string_view line) {
             logLines.emplace_back(line);
             if (level == core::LogLevel::Error) errorLines.emplace_back(line);
@@ -116,6 +117,7 @@ protected:
     }
     ~ServicesTest() override {
         core::Logger::ResetSink();
+        core::Logger::SetMinLevel(core::LogLevel::Info);
         net::Shared().SetOffline(false);
         engine->RemovePhaseHandler(webHandler);
         engine->DestroyAllObjects();
