@@ -1,0 +1,20 @@
+#include "game/frame/GameFrameTypes.h"
+
+#include "game/frame/FPSCtrl.h"
+#include "game/frame/FitSCreen.h"
+#include "game/frame/PanelMgr.h"
+#include "game/frame/SceneCtrl.h"
+#include "platform/core/TypeRegistry.h"
+
+void RegisterGameFrameTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    core::RegisterType<FPSCtrl>("FPSCtrl");
+    core::RegisterType<SceneCtrl>("SceneCtrl").Field("deviceID", &SceneCtrl::deviceID);
+    core::RegisterType<FitSCreen>("FitSCreen");
+    core::RegisterType<PanelBase>("PanelBase")
+        .Field("layer", &PanelBase::layer)
+        .Method("Close", &PanelBase::CloseInvoked);
+    core::RegisterType<PanelMgr>("PanelMgr");
+}
