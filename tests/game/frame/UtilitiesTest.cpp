@@ -12,7 +12,11 @@
 #include "game/frame/ParticalManger.h"
 #include "game/frame/QvTools.h"
 #include "game/frame/ToolsUtil.h"
+#include "platform/core/AssetPaths.h"
+#include "platform/core/Resources.h"
 #include "platform/pool/Pool.h"
+#include "platform/render/Drawable.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/save/Storage.h"
 #include "support/EngineFixture.h"
 
@@ -162,6 +166,48 @@ TEST_F(ParticalMangerTest, AViewBackInThePoolNoLongerServesItsFormerOwner) {
     GameEntity* next = context.CreateEntity();
     m.SetLink(next, again->gameObject());
     EXPECT_EQ(m.GetPartical(next), again->gameObject());
+}
+
+}  // namespace
+
+namespace {
+
+class ScreenBurstTest : public testing_support::EngineTest {
+protected:
+    ScreenBurstTest() {
+        core::RegisterCoreTypes();
+        render::RegisterTypes();
+        core::SetAssetRoots({TANK_ASSETS_DIR, TANK_GENERATED_DIR});
+    }
+};
+
+TEST_F(ScreenBurstTest, EveryBurstLoadsAndPlays) {
+    ParticalManger& m = ParticalManger::Instance();
+    auto* root = core::GameObject::Create("Canvas");
+    for (int typeId = 0; typeId < 4; ++typeId) m.PlayParticalNoPool(typeId, root->transform(), {{1, 2, 0}});
+    for (auto* sys : {m.coinSys.Get(), m.gemSys.Get(), m.upSkillSys.Get(), m.upSkillSys1.Get()}) {
+        ASSERT_NE(sys, nullptr);
+        EXPECT_TRUE(sys->isPlaying());
+        EXPECT_EQ(sys->transform()->parent(), root->transform());
+        EXPECT_EQ(sys->transform()->localPosition(), core::Vector3(1, 2, 0));
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(ScreenBurstTest, TheSmallUpgradeBurstIsReusedAtHalfSize) {
+    ParticalManger& m = ParticalManger::Instance();
+    auto* first = core::GameObject::Create("first");
+    auto* second = core::GameObject::Create("second");
+    m.PlayParticalNoPool(3, first->transform());
+    render::ParticleSystem* sys = m.upSkillSys1.Get();
+    ASSERT_NE(sys, nullptr);
+    EXPECT_EQ(sys->transform()->localScale(), core::Vector3(0.5f, 0.5f, 0.5f));
+    m.PlayParticalNoPool(3, second->transform());
+    EXPECT_EQ(m.upSkillSys1.Get(), sys);
+    EXPECT_EQ(sys->transform()->parent(), second->transform());
+    EXPECT_EQ(sys->transform()->localScale(), core::Vector3(0.5f, 0.5f, 0.5f));
+    m.PlayParticalNoPool(7, second->transform());  // unknown kinds do nothing
+    EXPECT_EQ(second->transform()->childCount(), 1);
 }
 
 }  // namespace
