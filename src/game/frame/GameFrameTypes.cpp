@@ -4,6 +4,7 @@
 #include "game/frame/FitSCreen.h"
 #include "game/frame/PanelMgr.h"
 #include "game/frame/SceneCtrl.h"
+#include "game/services/AndroidPlatformWrapper.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterGameFrameTypes() {
@@ -17,4 +18,9 @@ void RegisterGameFrameTypes() {
         .Field("layer", &PanelBase::layer)
         .Method("Close", &PanelBase::CloseInvoked);
     core::RegisterType<PanelMgr>("PanelMgr");
+    core::RegisterType<AndroidPlatformWrapper>("AndroidPlatformWrapper")
+        .Method("PlatformCallback_FinishRewardAd", &AndroidPlatformWrapper::PlatformCallback_FinishRewardAd)
+        .Method("PlatformCallback_FailedRewardAd", &AndroidPlatformWrapper::PlatformCallback_FailedRewardAd)
+        .Method("PlatformCallback_FinishInterAd", &AndroidPlatformWrapper::PlatformCallback_FinishInterAd)
+        .Method("PlatformCallback_FailedInterAd", &AndroidPlatformWrapper::PlatformCallback_FailedInterAd);
 }
