@@ -86,6 +86,24 @@ void MeshBuilder::Quad(const std::shared_ptr<render::Image>& image, const Vector
     list_.AddQuad(idx[0], idx[1], idx[2], idx[3]);
 }
 
+void MeshBuilder::Triangle(const std::shared_ptr<render::Image>& image, const Vector2 points[3], const Vector2 uvs[3],
+                           Color color) {
+    Color c = color * tint_;
+    c.a *= alpha_;
+    if (c.a <= 0) return;
+    Vector2 s[3];
+    for (int i = 0; i < 3; ++i) s[i] = ToScreen(points[i]);
+    if (clipped_) {
+        Rect bounds = Rect::MinMax({std::min({s[0].x, s[1].x, s[2].x}), std::min({s[0].y, s[1].y, s[2].y})},
+                                   {std::max({s[0].x, s[1].x, s[2].x}), std::max({s[0].y, s[1].y, s[2].y})});
+        if (!bounds.Overlaps(clip_)) return;
+    }
+    Use(image);
+    uint32_t idx[3];
+    for (int i = 0; i < 3; ++i) idx[i] = list_.AddVertex(s[i].x, s[i].y, c, uvs[i].x, uvs[i].y);
+    list_.AddTriangle(idx[0], idx[1], idx[2]);
+}
+
 void MeshBuilder::Triangles(const std::vector<Vector2>& points, const std::vector<Color>& colors,
                             const std::vector<int>& indices) {
     if (points.empty() || indices.size() < 3) return;
@@ -221,10 +239,9 @@ void Image::FillRadial(MeshBuilder& mb, const std::shared_ptr<render::Image>& im
         float a0 = from + (to - from) * static_cast<float>(i) / static_cast<float>(steps);
         float a1 = from + (to - from) * static_cast<float>(i + 1) / static_cast<float>(steps);
         Vector2 p0 = RayToEdge(r, center, a0), p1 = RayToEdge(r, center, a1);
-        // A degenerate quad (centre twice) makes a triangle that still batches with the image.
-        Vector2 corners[4] = {center, p0, p1, center};
-        Vector2 uv[4] = {cuv, UvOf(r, p0), UvOf(r, p1), cuv};
-        mb.Quad(img, corners, uv, c);
+        Vector2 points[3] = {center, p0, p1};
+        Vector2 uv[3] = {cuv, UvOf(r, p0), UvOf(r, p1)};
+        mb.Triangle(img, points, uv, c);
     }
 }
 

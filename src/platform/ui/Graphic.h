@@ -34,6 +34,9 @@ public:
     // bottom-right; texture coordinates with v = 0 at the image's top row.
     void Quad(const std::shared_ptr<render::Image>& image, const Vector2 corners[4], const Vector2 uvs[4], Color color);
     void Quad(const std::shared_ptr<render::Image>& image, const Rect& local, Color color);
+    // One textured triangle in local space (fills that are not rectangles). Masks drop it
+    // only when it lies wholly outside.
+    void Triangle(const std::shared_ptr<render::Image>& image, const Vector2 points[3], const Vector2 uvs[3], Color color);
     // Triangles in local space, one colour per vertex.
     void Triangles(const std::vector<Vector2>& points, const std::vector<Color>& colors, const std::vector<int>& indices);
     void Flush();
