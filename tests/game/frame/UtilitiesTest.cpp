@@ -211,3 +211,31 @@ TEST_F(ScreenBurstTest, TheSmallUpgradeBurstIsReusedAtHalfSize) {
 }
 
 }  // namespace
+
+namespace {
+
+using QvToolsSceneTest = testing_support::EngineTest;
+
+TEST_F(QvToolsSceneTest, TriggersAndLastActiveChild) {
+    QvTools& tools = QvTools::Instance();
+    auto* button = core::GameObject::Create("button");
+    int calls = 0;
+    tools.AddEventTrigger(button->transform(), ui::EventTrigger::Type::PointerDown,
+                          [&](ui::PointerEventData&) { ++calls; });
+    tools.AddEventTrigger(button->transform(), ui::EventTrigger::Type::PointerDown,
+                          [&](ui::PointerEventData&) { ++calls; });
+    EXPECT_EQ(button->GetComponents<ui::EventTrigger>().size(), 1u);  // one trigger, two entries
+    ui::PointerEventData data;
+    button->GetComponent<ui::EventTrigger>()->OnPointerDown(data);
+    EXPECT_EQ(calls, 2);
+
+    auto* parent = core::GameObject::Create("list");
+    EXPECT_EQ(tools.GetLastChildInScenes(parent->transform()), nullptr);
+    auto* a = core::GameObject::Create("a", parent->transform());
+    auto* b = core::GameObject::Create("b", parent->transform());
+    b->SetActive(false);
+    EXPECT_EQ(tools.GetLastChildInScenes(parent->transform()), a->transform());
+    EXPECT_EQ(tools.CreateLink(nullptr), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,4 @@
+// An empty class the game keeps only for its name.
+#pragma once
+
+class EnumType {};
