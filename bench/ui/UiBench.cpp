@@ -32,7 +32,8 @@ public:
         canvas_ = static_cast<RectTransform*>(root->transform());
         events_ = core::GameObject::Create("EventSystem")->AddComponent<ui::EventSystem>();
         for (int i = 0; i < 40; ++i) {
-            RectTransform* bar = Rect("bar", {40.0f + (i % 10) * 120.0f, 500.0f - (i / 10) * 60.0f}, {100, 12}, canvas_);
+            RectTransform* bar =
+                Rect("bar", {40.0f + (i % 10) * 120.0f, 500.0f - (i / 10) * 60.0f}, {100, 12}, canvas_);
             bar->gameObject()->AddComponent<ui::Image>()->color = core::Color(0.2f, 0.2f, 0.2f);
             RectTransform* fill = Rect("fill", {50, 6}, {100, 12}, bar);
             auto* img = fill->gameObject()->AddComponent<ui::Image>();
@@ -41,7 +42,8 @@ public:
             img->fillAmount = 0.3f + 0.017f * static_cast<float>(i);
         }
         for (int i = 0; i < 60; ++i) {
-            RectTransform* r = Rect("label", {60.0f + (i % 12) * 100.0f, 200.0f + (i / 12) * 40.0f}, {100, 30}, canvas_);
+            RectTransform* r =
+                Rect("label", {60.0f + (i % 12) * 100.0f, 200.0f + (i / 12) * 40.0f}, {100, 30}, canvas_);
             auto* t = r->gameObject()->AddComponent<ui::Text>();
             t->fontSize = 18;
             t->text = "<color=#FF4040FF>-" + std::to_string(100 + i) + "</color> hit";

@@ -142,8 +142,8 @@ void Canvas::Walk(core::Transform* t, float alpha, const Rect* clip, bool blocks
     if (!go->activeInHierarchy()) return;
     if (t != transform()) {
         if (auto* nested = go->GetComponent<Canvas>()) {
-            if (!nested->enabled()) return;          // a sub-canvas switched off
-            if (nested->overrideSorting) return;     // drawn in its own order
+            if (!nested->enabled()) return;       // a sub-canvas switched off
+            if (nested->overrideSorting) return;  // drawn in its own order
         }
     }
     for (const auto& c : go->components()) {

@@ -21,9 +21,9 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpac
 // One graphic as the walk met it, in paint order.
 struct CanvasItem {
     Graphic* graphic = nullptr;
-    float alpha = 1;          ///< product of the canvas groups above
+    float alpha = 1;  ///< product of the canvas groups above
     bool hasClip = false;
-    Rect clip;                ///< screen pixels, from the masks above
+    Rect clip;  ///< screen pixels, from the masks above
     bool blocksRaycasts = true;
     bool interactable = true;
 };
@@ -39,10 +39,10 @@ public:
     ~Canvas() override;
 
     int renderMode = static_cast<int>(RenderMode::ScreenSpaceOverlay);
-    bool overrideSorting = false;  ///< nested canvases: sort by their own order
-    float planeDistance = 100;     ///< camera canvases: distance from the camera (kept; drawn like an overlay)
+    bool overrideSorting = false;           ///< nested canvases: sort by their own order
+    float planeDistance = 100;              ///< camera canvases: distance from the camera (kept; drawn like an overlay)
     core::Ref<render::Camera> worldCamera;  ///< camera canvases and world canvases; the main camera when empty
-    float scaleFactor = 1;         ///< set by a scaler, else 1
+    float scaleFactor = 1;                  ///< set by a scaler, else 1
 
     [[nodiscard]] RenderMode mode() const { return static_cast<RenderMode>(renderMode); }
     [[nodiscard]] bool isRootCanvas() const;

@@ -51,7 +51,8 @@ void EventSystem::OnEnable() {
 void EventSystem::OnDisable() {
     auto& all = Enabled();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
-    if (engine_ && core::Engine::HasCurrent() && &core::Engine::Current() == engine_) engine_->RemovePhaseHandler(handler_);
+    if (engine_ && core::Engine::HasCurrent() && &core::Engine::Current() == engine_)
+        engine_->RemovePhaseHandler(handler_);
     engine_ = nullptr;
     handler_ = 0;
     pointers_.clear();
@@ -134,8 +135,8 @@ void EventSystem::ProcessPointer(int id, int phase, Vector2 position) {
         s.data.pressPosition = position;
         UpdateHover(s, hit);
         Sync(s);
-        core::GameObject* press = ExecuteHierarchy<IPointerDownHandler>(
-            hit, [&](IPointerDownHandler& h) { h.OnPointerDown(s.data); });
+        core::GameObject* press =
+            ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(s.data); });
         if (!press) press = GetEventHandler<IPointerClickHandler>(hit);
         s.press = press;
         s.drag = GetEventHandler<IDragHandler>(hit);
@@ -191,7 +192,8 @@ void EventSystem::Process() {
     for (const input::Touch& t : touches) ProcessPointer(t.fingerId, static_cast<int>(t.phase), t.position);
     // Pointers the input module no longer lists (focus loss, reset) end without a click.
     for (auto it = pointers_.begin(); it != pointers_.end();) {
-        bool listed = std::any_of(touches.begin(), touches.end(), [&](const input::Touch& t) { return t.fingerId == it->first; });
+        bool listed =
+            std::any_of(touches.begin(), touches.end(), [&](const input::Touch& t) { return t.fingerId == it->first; });
         if (listed) {
             ++it;
             continue;

@@ -19,9 +19,9 @@ struct PointerEventData {
     Vector2 position;   ///< logical pixels, origin bottom-left
     Vector2 delta;      ///< since the last event of this pointer
     Vector2 pressPosition;
-    core::GameObject* pointerEnter = nullptr;        ///< the graphic's object under the pointer
-    core::GameObject* pointerPress = nullptr;        ///< what received the press
-    core::GameObject* pointerDrag = nullptr;         ///< what receives the drag
+    core::GameObject* pointerEnter = nullptr;  ///< the graphic's object under the pointer
+    core::GameObject* pointerPress = nullptr;  ///< what received the press
+    core::GameObject* pointerDrag = nullptr;   ///< what receives the drag
     core::GameObject* pointerCurrentRaycast = nullptr;
     bool dragging = false;
     bool eligibleForClick = false;
@@ -149,7 +149,8 @@ void ExecuteOn(core::GameObject* go, F&& call) {
     if (!go) return;
     std::vector<core::Component*> targets;
     for (const auto& c : go->components())
-        if (auto* b = dynamic_cast<core::Behaviour*>(c.get()); b && b->isActiveAndEnabled() && dynamic_cast<H*>(c.get()))
+        if (auto* b = dynamic_cast<core::Behaviour*>(c.get());
+            b && b->isActiveAndEnabled() && dynamic_cast<H*>(c.get()))
             targets.push_back(c.get());
     for (core::Component* c : targets) {
         core::Ref<core::Component> alive(c);

@@ -43,7 +43,9 @@ void MeshBuilder::Flush() {
 }
 
 void MeshBuilder::Quad(const std::shared_ptr<render::Image>& image, const Rect& local, Color color) {
-    Vector2 c[4] = {{local.x, local.y}, {local.x, local.y + local.height}, {local.x + local.width, local.y + local.height},
+    Vector2 c[4] = {{local.x, local.y},
+                    {local.x, local.y + local.height},
+                    {local.x + local.width, local.y + local.height},
                     {local.x + local.width, local.y}};
     Vector2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     Quad(image, c, uv, color);
@@ -213,7 +215,8 @@ void Image::FillRadial(MeshBuilder& mb, const std::shared_ptr<render::Image>& im
         start = starts[origin];
         sweep = 180;
     } else {
-        const Vector2 centers[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+        const Vector2 centers[4] = {
+            {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
         const float starts[4] = {90, 0, -90, 180};
         center = centers[origin];
         start = starts[origin];
@@ -291,7 +294,9 @@ void Image::Populate(MeshBuilder& mb) {
                 v0 = 1 - f;
             }
         }
-        Vector2 corners[4] = {{part.x, part.y}, {part.x, part.y + part.height}, {part.x + part.width, part.y + part.height},
+        Vector2 corners[4] = {{part.x, part.y},
+                              {part.x, part.y + part.height},
+                              {part.x + part.width, part.y + part.height},
                               {part.x + part.width, part.y}};
         Vector2 uv[4] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
         mb.Quad(img, corners, uv, c);
@@ -322,7 +327,7 @@ bool MeshGraphic::Raycast(Vector2 local) const {
         if (a >= n || b >= n || c >= n) continue;
         float d1 = cross(points_[a], points_[b], local), d2 = cross(points_[b], points_[c], local),
               d3 = cross(points_[c], points_[a], local);
-        bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+        bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
         if (!(neg && pos)) return true;
     }
     return false;

@@ -36,9 +36,11 @@ public:
     void Quad(const std::shared_ptr<render::Image>& image, const Rect& local, Color color);
     // One textured triangle in local space (fills that are not rectangles). Masks drop it
     // only when it lies wholly outside.
-    void Triangle(const std::shared_ptr<render::Image>& image, const Vector2 points[3], const Vector2 uvs[3], Color color);
+    void Triangle(const std::shared_ptr<render::Image>& image, const Vector2 points[3], const Vector2 uvs[3],
+                  Color color);
     // Triangles in local space, one colour per vertex.
-    void Triangles(const std::vector<Vector2>& points, const std::vector<Color>& colors, const std::vector<int>& indices);
+    void Triangles(const std::vector<Vector2>& points, const std::vector<Color>& colors,
+                   const std::vector<int>& indices);
     void Flush();
 
     [[nodiscard]] Vector2 ToScreen(Vector2 local) const;

@@ -17,7 +17,7 @@ public:
     core::Ref<Graphic> placeholder;  ///< shown while the text is empty
     int characterLimit = 0;          ///< characters (not bytes); 0 is no limit
     bool interactable = true;
-    std::string textField;           ///< template value, read once when created
+    std::string textField;  ///< template value, read once when created
 
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;

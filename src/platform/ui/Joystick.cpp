@@ -43,7 +43,8 @@ void Joystick::OnEnable() {
     core::Ref<Joystick> self(this);
     // After the event system, so a press it gave to a widget is known.
     handler_ = engine_->AddPhaseHandler(
-        core::Phase::UiEvents, "joystick", [self] {
+        core::Phase::UiEvents, "joystick",
+        [self] {
             if (Joystick* j = self.Get()) j->Process();
         },
         10);
@@ -52,7 +53,8 @@ void Joystick::OnEnable() {
 void Joystick::OnDisable() {
     auto& all = Live();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
-    if (engine_ && core::Engine::HasCurrent() && &core::Engine::Current() == engine_) engine_->RemovePhaseHandler(handler_);
+    if (engine_ && core::Engine::HasCurrent() && &core::Engine::Current() == engine_)
+        engine_->RemovePhaseHandler(handler_);
     engine_ = nullptr;
     if (fingerId_ >= 0) End(touchStart_);
 }

@@ -53,7 +53,8 @@ Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize(const RectTransform& self
         cross = std::max(cross, vertical_ ? s.x : s.y);
     }
     if (kids.size() > 1) main += spacing * static_cast<float>(kids.size() - 1);
-    if (vertical_) return {cross + static_cast<float>(padding.horizontal()), main + static_cast<float>(padding.vertical())};
+    if (vertical_)
+        return {cross + static_cast<float>(padding.horizontal()), main + static_cast<float>(padding.vertical())};
     return {main + static_cast<float>(padding.horizontal()), cross + static_cast<float>(padding.vertical())};
 }
 
@@ -61,7 +62,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(RectTransform& self) {
     std::vector<RectTransform*> kids;
     LaidOutChildren(self, kids);
     if (kids.empty()) return;
-    Vector2 inner = self.size() - Vector2(static_cast<float>(padding.horizontal()), static_cast<float>(padding.vertical()));
+    Vector2 inner =
+        self.size() - Vector2(static_cast<float>(padding.horizontal()), static_cast<float>(padding.vertical()));
     float innerMain = vertical_ ? inner.y : inner.x, innerCross = vertical_ ? inner.x : inner.y;
     bool controlMain = vertical_ ? childControlHeight : childControlWidth;
     bool controlCross = vertical_ ? childControlWidth : childControlHeight;
@@ -98,11 +100,11 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(RectTransform& self) {
         float within = (cell - m) * (vertical_ ? AlignY(childAlignment) : AlignX(childAlignment));
         float crossOff = (innerCross - c) * (vertical_ ? AlignX(childAlignment) : AlignY(childAlignment));
         if (vertical_)
-            Place(self, *kids[i], static_cast<float>(padding.left) + crossOff, static_cast<float>(padding.top) + pos + within,
-                  c, m);
+            Place(self, *kids[i], static_cast<float>(padding.left) + crossOff,
+                  static_cast<float>(padding.top) + pos + within, c, m);
         else
-            Place(self, *kids[i], static_cast<float>(padding.left) + pos + within, static_cast<float>(padding.top) + crossOff,
-                  m, c);
+            Place(self, *kids[i], static_cast<float>(padding.left) + pos + within,
+                  static_cast<float>(padding.top) + crossOff, m, c);
         pos += cell + spacing;
     }
 }
@@ -143,12 +145,14 @@ void GridLayoutGroup::SetLayout(RectTransform& self) {
     int rows = (n + cols - 1) / cols;
     float blockW = static_cast<float>(usedCols) * cellSize.x + static_cast<float>(usedCols - 1) * spacing.x;
     float blockH = static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y;
-    Vector2 inner = self.size() - Vector2(static_cast<float>(padding.horizontal()), static_cast<float>(padding.vertical()));
+    Vector2 inner =
+        self.size() - Vector2(static_cast<float>(padding.horizontal()), static_cast<float>(padding.vertical()));
     float ox = std::max(0.0f, inner.x - blockW) * AlignX(childAlignment);
     float oy = std::max(0.0f, inner.y - blockH) * AlignY(childAlignment);
     for (int i = 0; i < n; ++i) {
         int col = i % cols, row = i / cols;
-        Place(self, *kids[i], static_cast<float>(padding.left) + ox + static_cast<float>(col) * (cellSize.x + spacing.x),
+        Place(self, *kids[i],
+              static_cast<float>(padding.left) + ox + static_cast<float>(col) * (cellSize.x + spacing.x),
               static_cast<float>(padding.top) + oy + static_cast<float>(row) * (cellSize.y + spacing.y), cellSize.x,
               cellSize.y);
     }

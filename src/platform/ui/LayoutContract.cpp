@@ -36,7 +36,8 @@ bool IsOrDerives(const core::ComponentTypeInfo* t, std::string_view name) {
 
 }  // namespace
 
-std::vector<std::string> CheckLayoutContract(const core::TemplateNode& root, const std::vector<ContractEntry>& contract) {
+std::vector<std::string> CheckLayoutContract(const core::TemplateNode& root,
+                                             const std::vector<ContractEntry>& contract) {
     std::vector<std::string> errors;
     for (const ContractEntry& e : contract) {
         const core::TemplateNode* node = FindNode(root, e.path);
@@ -55,7 +56,8 @@ std::vector<std::string> CheckLayoutContract(const core::TemplateNode& root, con
     return errors;
 }
 
-std::vector<std::string> CheckLayoutContract(const std::string& templatePath, const std::vector<ContractEntry>& contract) {
+std::vector<std::string> CheckLayoutContract(const std::string& templatePath,
+                                             const std::vector<ContractEntry>& contract) {
     std::string error;
     auto asset = core::TemplateAsset::Load(templatePath, error);
     if (!asset) return {core::Str("template \"", templatePath, "\" does not load: ", error)};

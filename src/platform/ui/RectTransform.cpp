@@ -85,7 +85,8 @@ Rect RectTransform::ParentRect() const {
 
 Vector2 RectTransform::size() const {
     Rect pr = ParentRect();
-    return {(anchorMax_.x - anchorMin_.x) * pr.width + sizeDelta_.x, (anchorMax_.y - anchorMin_.y) * pr.height + sizeDelta_.y};
+    return {(anchorMax_.x - anchorMin_.x) * pr.width + sizeDelta_.x,
+            (anchorMax_.y - anchorMin_.y) * pr.height + sizeDelta_.y};
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(bool horizontal, float size) {

@@ -22,7 +22,9 @@ struct Rect {
     [[nodiscard]] Vector2 max() const { return {x + width, y + height}; }
     [[nodiscard]] Vector2 size() const { return {width, height}; }
     [[nodiscard]] Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    [[nodiscard]] bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    [[nodiscard]] bool Contains(Vector2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
     [[nodiscard]] bool Overlaps(const Rect& o) const {
         return o.x < x + width && o.x + o.width > x && o.y < y + height && o.y + o.height > y;
     }

@@ -16,10 +16,18 @@ bool NamedColor(std::string_view name, Color& out) {
         Color color;
     };
     static const Named kNames[] = {
-        {"red", Color::Red()},           {"green", Color(0, 0.5f, 0, 1)}, {"blue", Color::Blue()},
-        {"white", Color::White()},       {"black", Color::Black()},       {"yellow", Color(1, 1, 0, 1)},
-        {"grey", Color::Gray()},         {"gray", Color::Gray()},         {"orange", Color(1, 0.647f, 0, 1)},
-        {"cyan", Color(0, 1, 1, 1)},     {"lime", Color(0, 1, 0, 1)},     {"magenta", Color(1, 0, 1, 1)},
+        {"red", Color::Red()},
+        {"green", Color(0, 0.5f, 0, 1)},
+        {"blue", Color::Blue()},
+        {"white", Color::White()},
+        {"black", Color::Black()},
+        {"yellow", Color(1, 1, 0, 1)},
+        {"grey", Color::Gray()},
+        {"gray", Color::Gray()},
+        {"orange", Color(1, 0.647f, 0, 1)},
+        {"cyan", Color(0, 1, 1, 1)},
+        {"lime", Color(0, 1, 0, 1)},
+        {"magenta", Color(1, 0, 1, 1)},
         {"purple", Color(0.5f, 0, 0.5f, 1)},
     };
     for (const auto& n : kNames)
@@ -283,7 +291,8 @@ float Text::preferredHeight() const {
     return static_cast<float>(n) * lineHeight() * lineSpacing;
 }
 
-void Text::Emit(MeshBuilder& mb, const std::vector<Line>& lines, const Rect& r, Vector2 offset, const Color* tint) const {
+void Text::Emit(MeshBuilder& mb, const std::vector<Line>& lines, const Rect& r, Vector2 offset,
+                const Color* tint) const {
     float lh = lineHeight() * lineSpacing;
     float total = lh * static_cast<float>(lines.size());
     int row = std::clamp(alignment, 0, 8) / 3, col = std::clamp(alignment, 0, 8) % 3;

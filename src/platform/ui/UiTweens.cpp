@@ -7,8 +7,8 @@ namespace ui {
 
 tween::Tween TweenSliderValue(Slider* slider, float to, float duration) {
     return tween::To<float>(
-        tween::Target::Of(slider), [slider] { return slider->value(); }, [slider](const float& v) { slider->SetValue(v); },
-        to, duration);
+        tween::Target::Of(slider), [slider] { return slider->value(); },
+        [slider](const float& v) { slider->SetValue(v); }, to, duration);
 }
 
 tween::Tween TweenSizeDelta(RectTransform* rect, Vector2 to, float duration) {
@@ -26,13 +26,19 @@ tween::Tween TweenAnchorPos(RectTransform* rect, Vector2 to, float duration) {
 tween::Tween TweenAnchorPosX(RectTransform* rect, float to, float duration) {
     return tween::To<float>(
         tween::Target::Of(rect), [rect] { return rect->anchoredPosition().x; },
-        [rect](const float& x) { rect->SetAnchoredPosition({x, rect->anchoredPosition().y}); }, to, duration);
+        [rect](const float& x) {
+            rect->SetAnchoredPosition({x, rect->anchoredPosition().y});
+        },
+        to, duration);
 }
 
 tween::Tween TweenAnchorPosY(RectTransform* rect, float to, float duration) {
     return tween::To<float>(
         tween::Target::Of(rect), [rect] { return rect->anchoredPosition().y; },
-        [rect](const float& y) { rect->SetAnchoredPosition({rect->anchoredPosition().x, y}); }, to, duration);
+        [rect](const float& y) {
+            rect->SetAnchoredPosition({rect->anchoredPosition().x, y});
+        },
+        to, duration);
 }
 
 void RegisterAnimatableProperties() {

@@ -37,7 +37,8 @@ void Selectable::OnPointerUp(PointerEventData&) {
 
 void Selectable::OnLateUpdate() {
     // The tint sits beside the graphic's colour, so the game's own colour changes survive it.
-    if (Graphic* g = tintTarget()) g->stateTint = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
+    if (Graphic* g = tintTarget())
+        g->stateTint = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
 }
 
 // ---------------------------------------------------------------- button
@@ -243,7 +244,8 @@ void Slider::FromPointer(const PointerEventData& e) {
     auto dir = static_cast<Direction>(direction);
     bool vertical = dir == Direction::BottomToTop || dir == Direction::TopToBottom;
     bool reversed = dir == Direction::RightToLeft || dir == Direction::TopToBottom;
-    float n = vertical ? (r.height > 0 ? (local.y - r.y) / r.height : 0) : (r.width > 0 ? (local.x - r.x) / r.width : 0);
+    float n =
+        vertical ? (r.height > 0 ? (local.y - r.y) / r.height : 0) : (r.width > 0 ? (local.x - r.x) / r.width : 0);
     n = core::Mathf::Clamp01(n);
     if (reversed) n = 1 - n;
     SetNormalizedValue(n);

@@ -87,7 +87,7 @@ public:
 
     void OnPointerClick(PointerEventData& e) override;
 
-    bool isOnField = false;     ///< template value, read once when created
+    bool isOnField = false;             ///< template value, read once when created
     core::Ref<ToggleGroup> groupField;  ///< template value
 
 protected:

@@ -16,7 +16,8 @@ using ui_test::UiTest;
 
 class EventTest : public UiTest {
 protected:
-    Button* MakeButton(const char* name, Vector2 center, Vector2 size, int* clicks, ui::RectTransform* parent = nullptr) {
+    Button* MakeButton(const char* name, Vector2 center, Vector2 size, int* clicks,
+                       ui::RectTransform* parent = nullptr) {
         ui::RectTransform* r = Rect(name, center, size, parent);
         Add<Image>(r);
         Button* b = Add<Button>(r);
@@ -171,9 +172,8 @@ TEST_F(EventTest, EnterAndExitFollowThePointer) {
     std::vector<std::string> seen;
     trigger->Add(ui::EventTrigger::Type::PointerEnter, [&](ui::PointerEventData&) { seen.push_back("enter"); });
     trigger->Add(ui::EventTrigger::Type::PointerExit, [&](ui::PointerEventData&) { seen.push_back("exit"); });
-    trigger->Add(ui::EventTrigger::Type::PointerDown, [&](ui::PointerEventData& e) {
-        seen.push_back("down " + std::to_string(e.pointerId));
-    });
+    trigger->Add(ui::EventTrigger::Type::PointerDown,
+                 [&](ui::PointerEventData& e) { seen.push_back("down " + std::to_string(e.pointerId)); });
     Down({200, 200});
     MoveTo({500, 500});
     Up({500, 500});
@@ -201,7 +201,8 @@ TEST_F(ToggleTest, AGroupKeepsExactlyOneOn) {
     ui::Toggle* c = MakeToggle("C", {300, 100}, group, false);
     std::vector<std::string> changes;
     for (auto [t, n] : {std::pair{a, "A"}, std::pair{b, "B"}, std::pair{c, "C"}})
-        t->onValueChanged.AddListener([&changes, n = std::string(n)](bool on) { changes.push_back(n + (on ? "+" : "-")); });
+        t->onValueChanged.AddListener(
+            [&changes, n = std::string(n)](bool on) { changes.push_back(n + (on ? "+" : "-")); });
     Tap({200, 100});
     EXPECT_FALSE(a->isOn());
     EXPECT_TRUE(b->isOn());

@@ -134,8 +134,11 @@ TEST_F(TemplateTest, TheLayoutContractNamesMissingPathsAndWrongTypes) {
     std::string error;
     auto asset = core::TemplateAsset::Parse("panel.json", kPanel, error);
     ASSERT_TRUE(asset) << error;
-    std::vector<ui::ContractEntry> good = {
-        {"", "CanvasGroup"}, {"Ok", "Button"}, {"Ok/Label", "Text"}, {"Volume", "Slider"}, {"Volume/Fill", "RectTransform"}};
+    std::vector<ui::ContractEntry> good = {{"", "CanvasGroup"},
+                                           {"Ok", "Button"},
+                                           {"Ok/Label", "Text"},
+                                           {"Volume", "Slider"},
+                                           {"Volume/Fill", "RectTransform"}};
     EXPECT_TRUE(ui::CheckLayoutContract(asset->root(), good).empty());
     std::vector<ui::ContractEntry> bad = {{"Ok/Label", "Button"}, {"Cancel", "Button"}, {"Ok/Label/Icon", ""}};
     std::vector<std::string> errors = ui::CheckLayoutContract(asset->root(), bad);

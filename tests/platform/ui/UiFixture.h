@@ -80,7 +80,8 @@ protected:
     // A press dragged to `to` in `steps` frames, then released there.
     void Drag(Vector2 from, Vector2 to, int steps = 5) {
         Down(from);
-        for (int i = 1; i <= steps; ++i) MoveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+        for (int i = 1; i <= steps; ++i)
+            MoveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
         Up(to);
     }
 
