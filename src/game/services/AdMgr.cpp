@@ -8,6 +8,7 @@
 #include "game/data/PlatformRecord.h"
 #include "game/frame/GameEvent.h"
 #include "game/services/GameAnalysticCtrl.h"
+#include "game/services/UserAttribute.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
@@ -268,5 +269,7 @@ void AdMgr::RaiseServerFinish() {
 // The user-attribute object reports no country; the request then carries
 // "&country=" with nothing after it.
 std::string AdMgr::CountryForRequest() {
-    return std::string();
+    std::string code = UserAttribute::_instance()->GetCountryCode();
+    core::Logger::Info("init countryCode:" + code);
+    return code;
 }
