@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/Host.h"
+#include "game/data/GameDataCheck.h"
 #include "game/ecs/EntityLink.h"
 #include "game/frame/LayerCtrl.h"
 #include "platform/audio/AudioSource.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
     RegisterModules();
     std::optional<std::string> unfocusedText;
     net::RegisterFlags(flags);
+    bool checkData = false;
+    RegisterGameDataFlags(flags, &checkData);
     bool showcase = false;
     flags.AddSwitch("--render-showcase", "after start-up, show the renderer's test scene (shapes, sprites, texts in four scripts)",
                     &showcase);
@@ -82,6 +85,7 @@ int main(int argc, char** argv) {
     flags.AddString("--unfocused", "FROM-TO[,FROM-TO]",
                     "headless: host ticks during which the window has no focus (the game pauses)", &unfocusedText);
     if (auto status = core::HandleCommandLine(flags, argc, argv, std::cout, std::cerr)) return *status;
+    if (checkData) return RunGameDataCheck(std::cout);
 
     app::HostOptions options;
     options.realtime = coreFlags.realtime;
