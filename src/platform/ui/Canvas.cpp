@@ -96,9 +96,11 @@ void Canvas::UpdateLayout() {
         rt->SetAnchorMax({0.5f, 0.5f});
         rt->SetSizeDelta({w / s, h / s});
         rt->SetAnchoredPosition({w * 0.5f, h * 0.5f});
-        rt->SetLocalScale({s, s, s});
-        rt->SetLocalRotation(core::Quaternion::Identity());
-        rt->SetLocalPosition({w * 0.5f, h * 0.5f, 0});
+        // Only real changes: every transform write tells the collision world that something moved.
+        core::Vector3 scale{s, s, s}, centre{w * 0.5f, h * 0.5f, 0};
+        if (!(rt->localScale() == scale)) rt->SetLocalScale(scale);
+        if (!(rt->localRotation() == core::Quaternion::Identity())) rt->SetLocalRotation(core::Quaternion::Identity());
+        if (!(rt->localPosition() == centre)) rt->SetLocalPosition(centre);
     }
     rt->ApplyTree();
     Layout::RebuildTree(*rt);

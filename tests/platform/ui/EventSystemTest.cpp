@@ -35,6 +35,18 @@ TEST_F(EventTest, DownAndUpOnAButtonClicksOnce) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(EventTest, AnEventSystemDestroyedAndMadeAgainStillGivesOneClick) {
+    int clicks = 0;
+    MakeButton("OK", {200, 200}, {100, 50}, &clicks);
+    core::DestroyImmediate(eventSystem->gameObject());
+    Tap({200, 200});
+    EXPECT_EQ(clicks, 0) << "no event system, no clicks";
+    core::GameObject::Create("EventSystem")->AddComponent<ui::EventSystem>();
+    core::GameObject::Create("EventSystem")->AddComponent<ui::EventSystem>();  // a page made a second one
+    Tap({200, 200});
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(EventTest, ReleasingOffTheButtonDoesNotClick) {
     int clicks = 0;
     MakeButton("OK", {200, 200}, {100, 50}, &clicks);

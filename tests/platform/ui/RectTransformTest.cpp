@@ -1,6 +1,7 @@
 // Anchors, pivots and offsets; the scaler's match rule.
 #include <gtest/gtest.h>
 
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "support/EngineFixture.h"
 
@@ -149,6 +150,25 @@ TEST_F(RectTest, MovingTheTransformMovesTheAnchoredPositionAndSurvivesRelayout) 
     EXPECT_NEAR(r->localPosition().x, 300 - 150, 1e-3f);
     r->SetAnchoredPosition({0, 0});
     EXPECT_NEAR(r->localPosition().x, 300, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+class CanvasLayoutTest : public testing_support::EngineTest {};
+
+TEST_F(CanvasLayoutTest, AStillInterfaceLeavesTheTransformsUntouched) {
+    render::Screen::SetSize(1280, 720);
+    auto* go = core::GameObject::CreateWith<RectTransform>("Canvas");
+    auto* canvas = go->AddComponent<ui::Canvas>();
+    auto* child = core::GameObject::CreateWith<RectTransform>("Panel", go->transform());
+    static_cast<RectTransform*>(child->transform())->SetAnchorMin({0, 0});
+    canvas->UpdateLayout();
+    uint64_t before = core::Transform::ChangeCount();
+    canvas->UpdateLayout();
+    ui::Canvas::UpdateAll();
+    EXPECT_EQ(core::Transform::ChangeCount(), before) << "the collision world would think something moved";
 }
 
 }  // namespace
