@@ -115,3 +115,37 @@ TEST_F(DrawTest, AnInputFieldTakesTypedTextPerKeystrokeUpToItsLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawTest, GroupAlphaMultipliesDownTheTreeUnlessAGroupIgnoresItsParents) {
+    ui::RectTransform* outer = Rect("Outer", {640, 360}, {1280, 720});
+    Add<ui::CanvasGroup>(outer)->alpha = 0.5f;
+    ui::RectTransform* inner = Rect("Inner", {640, 360}, {1280, 720}, outer);
+    Add<ui::CanvasGroup>(inner)->alpha = 0.5f;
+    Box("Quarter", {300, 300}, {100, 100}, Color::White(), inner);
+    ui::RectTransform* own = Rect("Own", {640, 360}, {1280, 720}, outer);
+    auto* ownGroup = Add<ui::CanvasGroup>(own);
+    ownGroup->ignoreParentGroups = true;
+    Box("Full", {500, 300}, {100, 100}, Color::White(), own);
+    Paint();
+    // A quarter of white over the clear colour.
+    Color bg = list.clearColor();
+    Color quarter(0.25f + 0.75f * bg.r, 0.25f + 0.75f * bg.g, 0.25f + 0.75f * bg.b);
+    EXPECT_TRUE(Near(backend.PixelAt(300, 300), quarter, 0.02f)) << backend.PixelAt(300, 300);
+    EXPECT_TRUE(Near(backend.PixelAt(500, 300), Color::White())) << backend.PixelAt(500, 300);
+}
+
+TEST_F(DrawTest, ACustomMeshDrawsAndTakesPressesOnlyInsideItsTriangles) {
+    ui::RectTransform* r = Rect("Radar", {400, 400}, {200, 200});
+    auto* mesh = Add<ui::MeshGraphic>(r);
+    // A triangle pointing up, its base along the bottom of the rectangle.
+    mesh->SetMesh({{-100, -100}, {0, 100}, {100, -100}}, {Color::Green(), Color::Green(), Color::Green()}, {0, 1, 2});
+    Paint();
+    EXPECT_TRUE(Near(backend.PixelAt(400, 350), Color::Green()));
+    EXPECT_FALSE(Near(backend.PixelAt(320, 480), Color::Green())) << "outside the triangle, inside the rectangle";
+    EXPECT_EQ(eventSystem->RaycastTop({400, 350}), r->gameObject());
+    EXPECT_EQ(eventSystem->RaycastTop({320, 480}), nullptr);
+}
+
+}  // namespace
