@@ -2,6 +2,7 @@
 
 #include "game/frame/FPSCtrl.h"
 #include "game/frame/FitSCreen.h"
+#include "game/frame/Init.h"
 #include "game/frame/PanelMgr.h"
 #include "game/frame/SceneCtrl.h"
 #include "game/services/AndroidPlatformWrapper.h"
@@ -14,6 +15,7 @@ void RegisterGameFrameTypes() {
     core::RegisterType<FPSCtrl>("FPSCtrl");
     core::RegisterType<SceneCtrl>("SceneCtrl").Field("deviceID", &SceneCtrl::deviceID);
     core::RegisterType<FitSCreen>("FitSCreen");
+    core::RegisterType<Init>("Init").Method("PauseOtherMusic", &Init::PauseOtherMusic).Method("Load", &Init::Load);
     core::RegisterType<PanelBase>("PanelBase")
         .Field("layer", &PanelBase::layer)
         .Method("Close", &PanelBase::CloseInvoked);

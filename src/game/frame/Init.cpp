@@ -1,0 +1,106 @@
+#include "game/frame/Init.h"
+
+#include <exception>
+#include <locale>
+
+#include "game/data/MyInfoData.h"
+#include "game/modes/idletd/OfflineRewardMgr.h"
+#include "game/services/FlowAnalytics.h"
+#include "game/services/GameAnalysticCtrl.h"
+#include "game/services/PlatformFactory.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+void Init::Step(std::string_view manager) {
+    if (observer_) observer_(manager);
+}
+
+void Init::ResetForTests() {
+    isInit = false;
+    startupRan_ = false;
+}
+
+void Init::OnCreate() {
+    if (isInit || startupRan_) return;
+    startupRan_ = true;
+
+    core::Logger::SetEnabled(false);
+    // Numbers and dates read and print the same on every machine.
+    std::locale::global(std::locale::classic());
+
+    Step("PlatformFactory");
+    PlatformFactory::Instance().initSDK();
+    Step("MyInfoData");
+    MyInfoData::Init();
+    Step("GameAnalysticCtrl");
+    (void)GameAnalysticCtrl::Instance();
+    // PlayerInfoSystem::Instance().Init();      -- player level and heads, with the profile's level screens
+    // PlayerBufferCtrl::Instance().Init();      -- buffer cards
+    // UITweenTool::Instance().Init();           -- pop-up tweens, tips and toasts
+    // MainMenuUICtrl::InitMainUICount = 0;      -- the main menu
+    // StoreKitMgr::Instance().Init();           -- the rating prompt
+    // InterChangeToVedio::Instace().Init();     -- the video/interstitial exchange counters
+    // RewardManager::Instance().Init();         -- the reward pop-up
+    // TankFreeManager::Instance().Init();       -- free trial tanks
+    // TankUpgradeManager::Instance().Init();    -- tank upgrades
+    Step("OfflineRewardMgr");
+    OfflineRewardMgr::Instance().Init();
+    // TaskMgr::Instance().Init();               -- daily tasks
+    // MuteSwitchDetector::Instance().Init();    -- sound and music
+    Invoke("PauseOtherMusic", 1.5f);
+    // UserAttribute::_instance, then "UserAttribute init"  -- the user-attribute object
+    // "tenjinSDk" with TenJinsdk, kept across loads         -- install attribution
+    // "FirebaseLogEvent" with FirebaseLogEvent, kept across loads -- the named-event bridge
+}
+
+void Init::OnStart() {
+    if (isInit) return;
+    Step("FlowAnalytics");
+    FlowAnalytics::Record("a");
+    isInit = true;
+}
+
+void Init::OnFocus(bool hasFocus) {
+    if (hasFocus) {
+        Step("OfflineRewardMgr");
+        OfflineRewardMgr::Instance().RefleshOfflineTime();
+        core::Time::SetTimeScale(1.0f);
+        core::Logger::Info("切入前台");
+        return;
+    }
+    SaveCollections(false);
+    core::Time::SetTimeScale(0.0f);
+    core::Logger::Info("切到后台");
+}
+
+void Init::OnQuit() {
+    SaveCollections(true);
+    core::Logger::Info("application quit");
+}
+
+// The upgrade manager saves before the offline manager on quit, after it on focus loss.
+void Init::SaveCollections(bool quitting) {
+    // PlayerBufferCtrl saves its boost cards            -- buffer cards
+    // InterChangeToVedio::Instace().OnCloseGame();     -- the video/interstitial exchange counters
+    Step("GameAnalysticCtrl");
+    GameAnalysticCtrl::Instance().OnCloseGame();
+    if (quitting) {
+        // TankUpgradeManager::Instance().OnCloseGame(); -- tank upgrades
+        Step("OfflineRewardMgr");
+        OfflineRewardMgr::Instance().OnCloseGame();
+    } else {
+        Step("OfflineRewardMgr");
+        OfflineRewardMgr::Instance().OnCloseGame();
+        // TankUpgradeManager::Instance().OnCloseGame(); -- tank upgrades
+    }
+    // TaskMgr::Instance().OnCloseGame();               -- daily tasks
+}
+
+void Init::PauseOtherMusic() {
+    // FirebaseLogEvent::PauseOtherAppMusic() goes here with the named-event bridge;
+    // whatever it throws is swallowed.
+}
+
+void Init::Load() {
+    // The desktop has no splash screen for the native side to hide.
+}

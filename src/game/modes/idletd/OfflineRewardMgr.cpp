@@ -1,0 +1,45 @@
+#include "game/modes/idletd/OfflineRewardMgr.h"
+
+#include <chrono>
+
+#include "game/data/ProfileStore.h"
+#include "game/frame/GameEvent.h"
+#include "game/frame/MonoCtl.h"
+#include "platform/core/Log.h"
+
+void OfflineRewardMgr::Init() {
+    isGetNewTank.SetValue(profile::LoadOr<bool>("isGetNewTank", true));
+    RefleshOfflineTime();
+}
+
+std::optional<std::int64_t> OfflineRewardMgr::SecondsAway() const {
+    save::SaveFile& values = profile::Values();
+    if (!values.Exists(lastOffineTime_key)) return std::nullopt;
+    std::optional<save::DateTime> saved = values.TryLoad<save::DateTime>(lastOffineTime_key);
+    if (!saved) return std::nullopt;  // a damaged stamp offers nothing; the next leave writes a good one
+    const auto away = std::chrono::duration_cast<std::chrono::seconds>(profile::LocalNow() - *saved);
+    return away.count();
+}
+
+void OfflineRewardMgr::RefleshOfflineTime() {
+    save::SaveFile& values = profile::Values();
+    if (!values.Exists(lastOffineTime_key)) return;
+    if (auto saved = values.TryLoad<save::DateTime>(lastOffineTime_key)) lastOffineTime = *saved;
+    std::optional<std::int64_t> away = SecondsAway();
+    if (!away || *away < minOfflineTime) return;
+    GameEvent::evtGameOver.Raise(GameOverOperationType::gotoMainUI);
+    MonoCtl::Instance().ShowPage(1.0f, [] {
+        // The offline-earnings page comes with the offline screens.
+        core::ErrorChannel::Report("OfflineRewardPage is missing: the offline-earnings page cannot be shown");
+    });
+}
+
+void OfflineRewardMgr::OnCloseGame() {
+    profile::Values().Save("isGetNewTank", isGetNewTank.Value());
+    SetOfflineTime();
+}
+
+void OfflineRewardMgr::SetOfflineTime() {
+    lastOffineTime = profile::LocalNow();
+    profile::Values().Save(lastOffineTime_key, lastOffineTime);
+}
