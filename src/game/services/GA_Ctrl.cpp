@@ -1,6 +1,7 @@
 // The second family's texts.
 #include "game/services/GA_Ctrl.h"
 
+#include "game/data/GlobalPersistanceData.h"
 #include "game/services/AnalyzeLogic.h"
 
 namespace {
@@ -36,6 +37,42 @@ void GA_Ctrl::freeVideoForTank(int id) {
 }
 void GA_Ctrl::VideofreeCoin(const std::string& type, bool /*istrue*/, const std::string& content) {
     AnalyzeLogic::LogEvent("Shop", "click", type + "_" + content);
+}
+
+void GA_Ctrl::MyTankDied(int timelevel, int diedlevel) {
+    const char* category = nullptr;
+    switch (GlobalPersistanceData::CurrentGameMode) {
+        case GlobalPersistanceData::GameMode::Endless:
+            category = "EndlessLevelTime";
+            break;
+        case GlobalPersistanceData::GameMode::HighLevel:
+            category = "HighLevelTime";
+            break;
+        case GlobalPersistanceData::GameMode::MidLevel:
+            category = "MidLevelTime";
+            break;
+        default:
+            return;
+    }
+    AnalyzeLogic::LogEvent(category, std::to_string(timelevel), std::to_string(diedlevel));
+}
+
+void GA_Ctrl::Gameskillchoose(int level, const std::string& skillName) {
+    const char* category = nullptr;
+    switch (GlobalPersistanceData::CurrentGameMode) {
+        case GlobalPersistanceData::GameMode::Endless:
+            category = "EndlessSkillchoose";
+            break;
+        case GlobalPersistanceData::GameMode::HighLevel:
+            category = "HighLevelSkillchoose";
+            break;
+        case GlobalPersistanceData::GameMode::MidLevel:
+            category = "MidSkillchoose";
+            break;
+        default:
+            return;
+    }
+    AnalyzeLogic::LogEvent(category, std::to_string(level), skillName);
 }
 
 void GA_Ctrl::Settlementcontinue() {

@@ -23,6 +23,9 @@ public:
     static void unlocktank(int id, bool state);
     static void freeVideoForTank(int id);
     static void VideofreeCoin(const std::string& type, bool istrue, const std::string& content);
+    // By the current mode; other modes report nothing.
+    static void MyTankDied(int timelevel, int diedlevel);
+    static void Gameskillchoose(int level, const std::string& skillName);
     static void Settlementcontinue();
     static void ScreenReviveloaded(bool state);
     static void ScreenContinueclick();

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "ServicesFixture.h"
+#include "game/data/GlobalPersistanceData.h"
 #include "game/services/AnalyzeLogic.h"
 #include "game/services/GA_Ctrl.h"
 #include "game/services/GameAnalysticCtrl.h"
@@ -128,6 +129,23 @@ TEST_F(AnalyticsEventsTest, SecondFamilyTexts) {
                                           {"Evaluationpage_yes", "GamingTime", "300"},
                                           {"Evaluationpage_yes", "KillNumber", "12"},
                                           {"Evaluationpage_yes", "Rank", "2"}}));
+}
+
+TEST_F(AnalyticsEventsTest, DeathAndSkillReportsFollowTheMode) {
+    using Mode = GlobalPersistanceData::GameMode;
+    const Mode saved = GlobalPersistanceData::CurrentGameMode;
+    for (Mode mode : {Mode::Endless, Mode::HighLevel, Mode::MidLevel, Mode::TD}) {
+        GlobalPersistanceData::CurrentGameMode = mode;
+        GA_Ctrl::MyTankDied(3, 5);
+        GA_Ctrl::Gameskillchoose(4, "Shield");
+    }
+    GlobalPersistanceData::CurrentGameMode = saved;
+    EXPECT_EQ(events, (std::vector<Event>{{"EndlessLevelTime", "3", "5"},
+                                          {"EndlessSkillchoose", "4", "Shield"},
+                                          {"HighLevelTime", "3", "5"},
+                                          {"HighLevelSkillchoose", "4", "Shield"},
+                                          {"MidLevelTime", "3", "5"},
+                                          {"MidSkillchoose", "4", "Shield"}}));
 }
 
 }  // namespace

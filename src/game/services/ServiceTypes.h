@@ -1,0 +1,4 @@
+// Registers the services' behaviours, so scene data can place them.
+#pragma once
+
+void RegisterServiceTypes();
