@@ -9,6 +9,7 @@
 #include "game/data/MyInfoData.h"
 #include "game/data/ProfileStore.h"
 #include "game/data/TankUpgradeManager.h"
+#include "game/services/FlowAnalytics.h"
 #include "platform/core/GameObject.h"
 #include "platform/save/Storage.h"
 
@@ -45,27 +46,42 @@ int SaturatingAdd(int a, int b) {
     return static_cast<int>(sum);
 }
 
-save::PlayerPrefs& Prefs() { return save::Shared().Prefs(); }
+save::PlayerPrefs& Prefs() {
+    return save::Shared().Prefs();
+}
 
 }  // namespace
 
 Language LanguageFromSystem(core::SystemLanguage system) {
     using S = core::SystemLanguage;
     switch (system) {
-        case S::Arabic: return Language::Arabic;
+        case S::Arabic:
+            return Language::Arabic;
         case S::Chinese:
-        case S::ChineseSimplified: return Language::CNSimple;
-        case S::ChineseTraditional: return Language::CNTrad;
-        case S::Danish: return Language::Danish;
-        case S::French: return Language::French;
-        case S::German: return Language::German;
-        case S::Japanese: return Language::Japanese;
-        case S::Korean: return Language::Korean;
-        case S::Portuguese: return Language::Portuguese;
-        case S::Russian: return Language::Russian;
-        case S::Swedish: return Language::Swedish;
-        case S::Thai: return Language::Thai;
-        default: return Language::English;
+        case S::ChineseSimplified:
+            return Language::CNSimple;
+        case S::ChineseTraditional:
+            return Language::CNTrad;
+        case S::Danish:
+            return Language::Danish;
+        case S::French:
+            return Language::French;
+        case S::German:
+            return Language::German;
+        case S::Japanese:
+            return Language::Japanese;
+        case S::Korean:
+            return Language::Korean;
+        case S::Portuguese:
+            return Language::Portuguese;
+        case S::Russian:
+            return Language::Russian;
+        case S::Swedish:
+            return Language::Swedish;
+        case S::Thai:
+            return Language::Thai;
+        default:
+            return Language::English;
     }
 }
 
@@ -73,9 +89,8 @@ Language LanguageFromSystem(core::SystemLanguage system) {
 
 GlobalPersistanceData::SkillData::SkillData(std::string name, SkillTypeEnum type)
     : SkillName(std::move(name)), SkillType(type) {
-    SkillLevel.SetValue(profile::LoadOr<int>(SkillName, 1, [](const int& level) {
-        return level >= 1 && level <= kMaxSkillLevel;
-    }));
+    SkillLevel.SetValue(
+        profile::LoadOr<int>(SkillName, 1, [](const int& level) { return level >= 1 && level <= kMaxSkillLevel; }));
 }
 
 void GlobalPersistanceData::SkillData::UpGradeLevel() {
@@ -99,7 +114,9 @@ GlobalPersistanceData& GlobalPersistanceData::Instance() {
     return *made;
 }
 
-bool GlobalPersistanceData::Exists() { return instance_.Get() != nullptr; }
+bool GlobalPersistanceData::Exists() {
+    return instance_.Get() != nullptr;
+}
 
 void GlobalPersistanceData::ResetForTests() {
     if (GlobalPersistanceData* held = instance_.Get()) core::DestroyImmediate(held->gameObject());
@@ -119,7 +136,6 @@ void GlobalPersistanceData::ResetForTests() {
     DamageBoost().start = CoinBoost().start = 0;
     showAchievementTip = nullptr;
     markNewTankForOffline = nullptr;
-    recordFlowStep = nullptr;
 }
 
 void GlobalPersistanceData::Init() {
@@ -209,8 +225,10 @@ void GlobalPersistanceData::LoadTanks() {
     // owned tanks the table dropped stay.
     AllTanks.clear();
     using Owned = std::vector<std::pair<int, bool>>;
-    if (profile::Values().Exists("AllTanks")) {
-        for (const auto& [id, owned] : profile::LoadOr<Owned>("AllTanks", {})) {
+    std::optional<Owned> stored;
+    if (profile::Values().Exists("AllTanks")) stored = profile::Values().TryLoad<Owned>("AllTanks");
+    if (stored) {
+        for (const auto& [id, owned] : *stored) {
             if (TankCommodity* known = AllTanks.Find(id)) {
                 known->Owned.SetValue(owned);
             } else {
@@ -219,7 +237,7 @@ void GlobalPersistanceData::LoadTanks() {
         }
         for (const auto& [id, unused] : allTanksFree)
             if (!AllTanks.Contains(id)) AllTanks.Add(std::make_unique<TankCommodity>(id, false));
-    } else {
+    } else {  // absent, or unreadable (reported by the save file)
         for (const auto& [id, unused] : allTanksFree)
             AllTanks.Add(std::make_unique<TankCommodity>(id, id == kStartTankId));
     }
@@ -243,11 +261,21 @@ std::string GlobalPersistanceData::CheckedPropModle(std::string_view key, int in
     if (value == "num1" || !MyInfoData::gameData()) return value;
     bool known = false;
     switch (index) {
-        case 0: known = MyInfoData::getPropsModleHealth(value) != nullptr; break;
-        case 1: known = MyInfoData::getPropsModleGrass(value) != nullptr; break;
-        case 2: known = MyInfoData::getPropsModleBrambles(value) != nullptr; break;
-        case 3: known = MyInfoData::getPropsModleMine(value) != nullptr; break;
-        default: known = MyInfoData::getPropsModleMoreAttack(value) != nullptr; break;
+        case 0:
+            known = MyInfoData::getPropsModleHealth(value) != nullptr;
+            break;
+        case 1:
+            known = MyInfoData::getPropsModleGrass(value) != nullptr;
+            break;
+        case 2:
+            known = MyInfoData::getPropsModleBrambles(value) != nullptr;
+            break;
+        case 3:
+            known = MyInfoData::getPropsModleMine(value) != nullptr;
+            break;
+        default:
+            known = MyInfoData::getPropsModleMoreAttack(value) != nullptr;
+            break;
     }
     if (known) return value;
     profile::ReportUnusable(key, "names no prop row");
@@ -268,7 +296,9 @@ void GlobalPersistanceData::gameCount(int value) {
     gameCountEvt.Raise(value);
 }
 
-double GlobalPersistanceData::videoCoinTime() const { return ParseNumberText(videoCoinTime_).value_or(0.0); }
+double GlobalPersistanceData::videoCoinTime() const {
+    return ParseNumberText(videoCoinTime_).value_or(0.0);
+}
 
 void GlobalPersistanceData::videoCoinTime(double unixSeconds) {
     videoCoinTime_ = NumberText(unixSeconds);
@@ -276,7 +306,9 @@ void GlobalPersistanceData::videoCoinTime(double unixSeconds) {
     videoCoinTimeEvt.Raise(videoCoinTime_);
 }
 
-double GlobalPersistanceData::videoGemTime() const { return ParseNumberText(videoGemTime_).value_or(0.0); }
+double GlobalPersistanceData::videoGemTime() const {
+    return ParseNumberText(videoGemTime_).value_or(0.0);
+}
 
 void GlobalPersistanceData::videoGemTime(double unixSeconds) {
     videoGemTime_ = NumberText(unixSeconds);
@@ -288,19 +320,39 @@ void GlobalPersistanceData::SetPropModle(int index, const std::string& value) {
     propModles_[index] = value;
     profile::Values().Save(kPropModleKeys[index], value);
     switch (index) {
-        case 0: healthPropsModleEvent.Raise(value); break;
-        case 1: grassPropsModleEvent.Raise(value); break;
-        case 2: bramblesPropsModleEvent.Raise(value); break;
-        case 3: minePropsModleEvent.Raise(value); break;
-        default: moreAttackPropsModleEvent.Raise(value); break;
+        case 0:
+            healthPropsModleEvent.Raise(value);
+            break;
+        case 1:
+            grassPropsModleEvent.Raise(value);
+            break;
+        case 2:
+            bramblesPropsModleEvent.Raise(value);
+            break;
+        case 3:
+            minePropsModleEvent.Raise(value);
+            break;
+        default:
+            moreAttackPropsModleEvent.Raise(value);
+            break;
     }
 }
 
-void GlobalPersistanceData::healthPropsModle(const std::string& value) { SetPropModle(0, value); }
-void GlobalPersistanceData::grassPropsModle(const std::string& value) { SetPropModle(1, value); }
-void GlobalPersistanceData::bramblesPropsModle(const std::string& value) { SetPropModle(2, value); }
-void GlobalPersistanceData::minePropsModle(const std::string& value) { SetPropModle(3, value); }
-void GlobalPersistanceData::MoreAttackPropsModle(const std::string& value) { SetPropModle(4, value); }
+void GlobalPersistanceData::healthPropsModle(const std::string& value) {
+    SetPropModle(0, value);
+}
+void GlobalPersistanceData::grassPropsModle(const std::string& value) {
+    SetPropModle(1, value);
+}
+void GlobalPersistanceData::bramblesPropsModle(const std::string& value) {
+    SetPropModle(2, value);
+}
+void GlobalPersistanceData::minePropsModle(const std::string& value) {
+    SetPropModle(3, value);
+}
+void GlobalPersistanceData::MoreAttackPropsModle(const std::string& value) {
+    SetPropModle(4, value);
+}
 
 void GlobalPersistanceData::MidModleUnLock(bool value) {
     midModleUnLock_ = value;
@@ -367,9 +419,15 @@ bool GlobalPersistanceData::CostGem(int CostCount) {
     return true;
 }
 
-bool GlobalPersistanceData::CheckCoinIsEnough(int costCount) { return Instance().MyCoin.Value() >= costCount; }
-int GlobalPersistanceData::GetCoinCount() { return Instance().MyCoin.Value(); }
-int GlobalPersistanceData::GetGemCount() { return Instance().MyGem.Value(); }
+bool GlobalPersistanceData::CheckCoinIsEnough(int costCount) {
+    return Instance().MyCoin.Value() >= costCount;
+}
+int GlobalPersistanceData::GetCoinCount() {
+    return Instance().MyCoin.Value();
+}
+int GlobalPersistanceData::GetGemCount() {
+    return Instance().MyGem.Value();
+}
 
 // ---- tanks ------------------------------------------------------------------------
 
@@ -420,14 +478,14 @@ int GlobalPersistanceData::GetSkillLevel(SkillTypeEnum skilltype) {
 
 Language GlobalPersistanceData::CurrentLanguage() {
     if (currentLanguage_ != Language::none) return currentLanguage_;
-    const Language stored = profile::LoadOr<Language>(
-        "Language", Language::none, [](const Language& v) { return InEnumRange(v, 0, 14); });
+    const Language stored =
+        profile::LoadOr<Language>("Language", Language::none, [](const Language& v) { return InEnumRange(v, 0, 14); });
     currentLanguage_ = stored != Language::none ? stored : LanguageFromSystem(core::CurrentDevice().Language());
     return currentLanguage_;
 }
 
 void GlobalPersistanceData::SetCurrentLanguage(Language lang) {
-    if (recordFlowStep) recordFlowStep("y");
+    if (FlowAnalytics* flow = FlowAnalytics::Instance.Get()) flow->GA_EVENT_GAME_FLOW("y");
     currentLanguage_ = lang;
     const Language decided = CurrentLanguage();
     profile::Values().Save("Language", decided);
@@ -451,9 +509,15 @@ void GlobalPersistanceData::SetIdleTDLevelAndWave(int level, int wave) {
     idleTDWave(wave);
 }
 
-bool GlobalPersistanceData::isFristPlayIdleTD() { return profile::LoadOr<bool>("IsFirstPlayIdleTD", true); }
-void GlobalPersistanceData::isFristPlayIdleTD(bool value) { profile::Values().Save("IsFirstPlayIdleTD", value); }
-bool GlobalPersistanceData::isFristUpgradeInIdleTD() { return profile::LoadOr<bool>("IsFristUpgradeInIdleTD", true); }
+bool GlobalPersistanceData::isFristPlayIdleTD() {
+    return profile::LoadOr<bool>("IsFirstPlayIdleTD", true);
+}
+void GlobalPersistanceData::isFristPlayIdleTD(bool value) {
+    profile::Values().Save("IsFirstPlayIdleTD", value);
+}
+bool GlobalPersistanceData::isFristUpgradeInIdleTD() {
+    return profile::LoadOr<bool>("IsFristUpgradeInIdleTD", true);
+}
 void GlobalPersistanceData::isFristUpgradeInIdleTD(bool value) {
     profile::Values().Save("IsFristUpgradeInIdleTD", value);
 }
@@ -513,16 +577,36 @@ void GlobalPersistanceData::BoostOff(Boost& boost) {
     profile::Values().Save(boost.countKey, 0);
 }
 
-int GlobalPersistanceData::watchDoubleDamageSkillCount() { return BoostCount(DamageBoost()); }
-int GlobalPersistanceData::watchDoubleCoinSkillCount() { return BoostCount(CoinBoost()); }
-std::int64_t GlobalPersistanceData::doubleDamageSkillStartTime() { return BoostStart(DamageBoost()); }
-std::int64_t GlobalPersistanceData::doubleCoinSkillStartTime() { return BoostStart(CoinBoost()); }
-void GlobalPersistanceData::SetDoubleDamageSkillStartTime() { BoostVideo(DamageBoost()); }
-void GlobalPersistanceData::SetDoubleCoinSkillStartTime() { BoostVideo(CoinBoost()); }
-void GlobalPersistanceData::OnDoubleDamageSkillOff() { BoostOff(DamageBoost()); }
-void GlobalPersistanceData::OnDoubleCoinSkillOff() { BoostOff(CoinBoost()); }
-int GlobalPersistanceData::GetDoubleDamageUseTime() { return GetUseTime(doubleDamageSkillStartTime()); }
-int GlobalPersistanceData::GetDoubleCoinUseTime() { return GetUseTime(doubleCoinSkillStartTime()); }
+int GlobalPersistanceData::watchDoubleDamageSkillCount() {
+    return BoostCount(DamageBoost());
+}
+int GlobalPersistanceData::watchDoubleCoinSkillCount() {
+    return BoostCount(CoinBoost());
+}
+std::int64_t GlobalPersistanceData::doubleDamageSkillStartTime() {
+    return BoostStart(DamageBoost());
+}
+std::int64_t GlobalPersistanceData::doubleCoinSkillStartTime() {
+    return BoostStart(CoinBoost());
+}
+void GlobalPersistanceData::SetDoubleDamageSkillStartTime() {
+    BoostVideo(DamageBoost());
+}
+void GlobalPersistanceData::SetDoubleCoinSkillStartTime() {
+    BoostVideo(CoinBoost());
+}
+void GlobalPersistanceData::OnDoubleDamageSkillOff() {
+    BoostOff(DamageBoost());
+}
+void GlobalPersistanceData::OnDoubleCoinSkillOff() {
+    BoostOff(CoinBoost());
+}
+int GlobalPersistanceData::GetDoubleDamageUseTime() {
+    return GetUseTime(doubleDamageSkillStartTime());
+}
+int GlobalPersistanceData::GetDoubleCoinUseTime() {
+    return GetUseTime(doubleCoinSkillStartTime());
+}
 
 int GlobalPersistanceData::GetUseTime(std::int64_t startTimeTicks) {
     if (startTimeTicks == kNoBoostStart) return 0;
@@ -539,9 +623,13 @@ int GlobalPersistanceData::GetUseTime(std::int64_t startTimeTicks) {
 int GlobalPersistanceData::totalWatchedAdTimes() {
     return profile::LoadOr<int>("TotalWatchedAdTimes", 0, [](const int& v) { return v >= 0; });
 }
-void GlobalPersistanceData::totalWatchedAdTimes(int value) { profile::Values().Save("TotalWatchedAdTimes", value); }
+void GlobalPersistanceData::totalWatchedAdTimes(int value) {
+    profile::Values().Save("TotalWatchedAdTimes", value);
+}
 
-bool GlobalPersistanceData::IsRate() { return Prefs().HasKey("IsRate") && Prefs().GetInt("IsRate") == 1; }
+bool GlobalPersistanceData::IsRate() {
+    return Prefs().HasKey("IsRate") && Prefs().GetInt("IsRate") == 1;
+}
 
 void GlobalPersistanceData::IsRate(bool value) {
     Prefs().SetInt("IsRate", value ? 1 : 0);

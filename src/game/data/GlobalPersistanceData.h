@@ -22,7 +22,15 @@
 #include "platform/core/Object.h"
 #include "platform/rx/Observable.h"
 
-enum class ReviveType { none = 0, normal = 1, click = 2, videoEnd = 3, videoFront = 4, clickDone = 5, clickNotDone = 6 };
+enum class ReviveType {
+    none = 0,
+    normal = 1,
+    click = 2,
+    videoEnd = 3,
+    videoFront = 4,
+    clickDone = 5,
+    clickNotDone = 6
+};
 enum class TankMeshShadowEnum { none = 0, high = 1, low = 2 };
 
 // The interface language a system language starts with.
@@ -116,8 +124,6 @@ public:
     static inline std::function<void(std::string_view achievementName)> showAchievementTip;
     // The offline page's new-tank marker.
     static inline std::function<void()> markNewTankForOffline;
-    // The usage-step analytics.
-    static inline std::function<void(std::string_view step)> recordFlowStep;
 
     // ---- the one profile, made and loaded on first use
     static GlobalPersistanceData& Instance();
@@ -249,8 +255,8 @@ private:
     struct Boost {
         const char* countKey;
         const char* startKey;
-        int count = -1;               ///< -1: not loaded yet
-        std::int64_t start = 0;       ///< 0: not loaded yet
+        int count = -1;          ///< -1: not loaded yet
+        std::int64_t start = 0;  ///< 0: not loaded yet
     };
     static Boost& DamageBoost();
     static Boost& CoinBoost();

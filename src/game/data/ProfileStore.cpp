@@ -5,7 +5,9 @@
 
 namespace profile {
 
-save::SaveFile& Values() { return save::Shared().Values(); }
+save::SaveFile& Values() {
+    return save::Shared().Values();
+}
 
 const core::WallClock& Wall() {
     static const core::SystemWallClock system;
@@ -18,9 +20,13 @@ save::DateTime LocalNow() {
     return save::MakeDateTime(2000, 1, 1);  // a clock outside years 1..9999
 }
 
-save::DateTime LocalToday() { return std::chrono::floor<std::chrono::days>(LocalNow()); }
+save::DateTime LocalToday() {
+    return std::chrono::floor<std::chrono::days>(LocalNow());
+}
 
-std::int64_t NowTicks() { return LocalNow().time_since_epoch().count(); }
+std::int64_t NowTicks() {
+    return LocalNow().time_since_epoch().count();
+}
 
 void ReportUnusable(std::string_view key, std::string_view why) {
     core::ErrorChannel::Report(core::Str("saved value \"", key, "\" ", why, "; using its default"));

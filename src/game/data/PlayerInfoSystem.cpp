@@ -1,0 +1,257 @@
+#include "game/data/PlayerInfoSystem.h"
+
+#include <climits>
+
+#include "game/data/ConfigParse.h"
+#include "game/data/MyInfoData.h"
+#include "game/data/ProfileStore.h"
+#include "platform/core/AssetPaths.h"
+#include "platform/core/Random.h"
+
+namespace {
+
+PlayerInfoSystem::RandomSource& Source() {
+    static PlayerInfoSystem::RandomSource source;
+    return source;
+}
+
+int Draw(int minInclusive, int maxExclusive) {
+    if (Source()) return Source()(minInclusive, maxExclusive);
+    return core::CosmeticRandom().Range(minInclusive, maxExclusive);
+}
+
+// Length of the UTF-8 sequence starting at text[i] and its code point; 0 when
+// the bytes there are not UTF-8.
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char b0 = byte(i);
+    std::size_t len = 0;
+    if (b0 < 0x80) {
+        cp = b0;
+        return 1;
+    }
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2;
+        cp = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3;
+        cp = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4;
+        cp = b0 & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + len > text.size()) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
+
+bool UsableHead(const std::string& path) {
+    return path.rfind("UI/head/", 0) == 0 && core::IsSafeRelativePath(path);
+}
+
+}  // namespace
+
+void PlayerInfoSystem::SetRandomSource(RandomSource source) {
+    Source() = std::move(source);
+}
+
+std::string PlayerInfoSystem::CleanName(std::string_view name) {
+    std::string out;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < name.size() && characters < kMaxNameLength;) {
+        char32_t cp = 0;
+        const std::size_t len = DecodeUtf8(name, i, cp);
+        if (len == 0) {
+            ++i;
+            continue;
+        }
+        const bool control = cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
+        if (!control) {
+            out.append(name.substr(i, len));
+            ++characters;
+        }
+        i += len;
+    }
+    return out;
+}
+
+PlayerInfoSystem::~PlayerInfoSystem() {
+    levelWatch_.Dispose();
+    levelExpWatch_.Dispose();
+    if (listening_) GameEvent::eventUpdateLevelRewardItemState.RemoveListener(this, &PlayerInfoSystem::UpdateItemState);
+}
+
+void PlayerInfoSystem::ResetForTests() {
+    Singleton<PlayerInfoSystem>::ResetForTests();
+    MyName.SetValue(std::string());
+    MyHeadSp.SetValue(kDefaultHead);
+    playerLevel.SetValue(1);
+    playerExp.SetValue(0);
+    playerCurrentLevelExp.SetValue(0);
+    playerCurrentFillExp = 0;
+    lastLevel = 0;
+    lastLevelTotalExp = 0;
+}
+
+// ---- class-level setters -----------------------------------------------------------
+
+void PlayerInfoSystem::SetMyName(const std::string& name) {
+    const std::string clean = CleanName(name);
+    MyName.SetValue(clean);
+    profile::Values().Save("MyName", clean);
+}
+
+void PlayerInfoSystem::SetMyHeadSp(const std::string& spPath) {
+    MyHeadSp.SetValue(spPath);
+    profile::Values().Save("MyHeadSp", spPath);
+}
+
+void PlayerInfoSystem::SetPlayerLevel(int level) {
+    if (loadWalk_ && level == playerLevel.Value()) return;  // already what the file says
+    playerLevel.SetValue(level);
+    profile::Values().Save("playerLevel", level);
+}
+
+void PlayerInfoSystem::SetplayerExp(int Exp) {
+    profile::Values().Save("playerExp", Exp);
+    playerExp.SetValue(Exp);  // the walk and the in-level experience run inside
+}
+
+void PlayerInfoSystem::SetplayerCurrentLevelExp(int Exp) {
+    if (loadWalk_ && Exp == playerCurrentLevelExp.Value()) return;
+    playerCurrentLevelExp.SetValue(Exp);
+    profile::Values().Save("playerCurrentLevelExp", Exp);
+}
+
+void PlayerInfoSystem::AddplayerExp(int Exp) {
+    const long long sum = static_cast<long long>(playerExp.Value()) + Exp;
+    SetplayerExp(static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
+}
+
+// ---- the load ------------------------------------------------------------------------
+
+void PlayerInfoSystem::Init() {
+    // 1. The name: stored, or a fresh one saved at once.
+    std::string drawn = "Vexor_";
+    for (int i = 0; i < 3; ++i) drawn += static_cast<char>('0' + Draw(0, 9));
+    std::string name = drawn;
+    if (profile::Values().Exists("MyName")) {
+        std::optional<std::string> stored = profile::Values().TryLoad<std::string>("MyName");
+        const std::string clean = stored ? CleanName(*stored) : std::string();
+        if (stored && clean == *stored && !clean.empty()) {
+            name = clean;
+        } else {
+            profile::ReportUnusable("MyName", "is not a usable name");
+            if (!clean.empty()) name = clean;
+            profile::Values().Save("MyName", name);
+        }
+    } else {
+        profile::Values().Save("MyName", name);
+    }
+    MyName.SetValue(name);
+
+    // 2. The head is a resource path: only heads under "UI/head/" are loaded.
+    MyHeadSp.SetValue(profile::LoadOr<std::string>("MyHeadSp", kDefaultHead, UsableHead));
+    playerLevel.SetValue(profile::LoadOr<int>("playerLevel", 1, [](const int& v) { return v >= 1; }));
+
+    // 3. Head locks from the table; stored values win for the heads it lists.
+    headSkinState.clear();
+    for (const LevelSkinConfigure& row : MyInfoData::getLevelSkinConfigure()) {
+        std::optional<int> id = configparse::ParseInt(row.skinID);
+        if (!id) {
+            core::ErrorChannel::Report(core::Str("head-skin row with id \"", row.skinID, "\" skipped"));
+            continue;
+        }
+        headSkinState[*id] = row.state != "0";
+    }
+    for (const auto& [id, locked] : profile::LoadOr<std::map<int, bool>>("headSkinState", {})) {
+        auto found = headSkinState.find(id);
+        if (found != headSkinState.end()) found->second = locked;
+    }
+
+    // 4. Level rewards reached or claimed elsewhere.
+    if (!listening_) {
+        GameEvent::eventUpdateLevelRewardItemState.AddListener(this, &PlayerInfoSystem::UpdateItemState);
+        listening_ = true;
+    }
+
+    // 5. Claim states as stored (levels the table dropped included); levels the
+    // table gained since start unarrived.
+    const auto validState = [](int v) { return v >= 0 && v <= 2; };
+    itemStateDic = profile::LoadOr<std::map<int, int>>("itemStateDic", {});
+    for (auto& [level, state] : itemStateDic)
+        if (!validState(state)) {
+            profile::ReportUnusable("itemStateDic", core::Str("holds an unknown state for level ", level));
+            state = static_cast<int>(ItemState::unArrived);
+        }
+    for (const LevelRewardConfig& row : MyInfoData::getLevelRewardConfigure()) {
+        if (row.isShow != "0") continue;
+        if (std::optional<int> level = configparse::ParseInt(row.levelId))
+            itemStateDic.emplace(*level, static_cast<int>(ItemState::unArrived));
+    }
+
+    // 6.
+    const auto notNegative = [](const int& v) { return v >= 0; };
+    playerExp.SetValue(profile::LoadOr<int>("playerExp", 0, notNegative));
+    playerCurrentLevelExp.SetValue(profile::LoadOr<int>("playerCurrentLevelExp", 0, notNegative));
+
+    // 7. The walk first, then the in-level experience, on every change. The
+    // first run rewrites nothing it finds already stored (or defaulted), so a
+    // fresh install keeps only the name.
+    levelWatch_.Dispose();
+    levelExpWatch_.Dispose();
+    loadWalk_ = true;
+    levelWatch_ = playerExp.Subscribe([this](const int& exp) { UpdateLevel(exp); });
+    levelExpWatch_ = playerExp.Subscribe([this](const int& exp) { UpdateCurrentLevelExp(exp); });
+    loadWalk_ = false;
+}
+
+// ---- instance operations ---------------------------------------------------------------
+
+void PlayerInfoSystem::UnLockHeadSkin(int id) {
+    headSkinState[id] = false;
+    profile::Values().Save("headSkinState", headSkinState);
+}
+
+void PlayerInfoSystem::UpdateItemState(int level, ItemState state) {
+    itemStateDic[level] = static_cast<int>(state);
+    profile::Values().Save("itemStateDic", itemStateDic);
+}
+
+void PlayerInfoSystem::UpdateLevel(int exp) {
+    const int old = playerLevel.Value();
+    const std::vector<LevelExpConfig>& rows = MyInfoData::getLevelExpConfig();
+    const auto stepOf = [&](std::size_t k) { return configparse::ParseInt(rows[k].exp).value_or(0); };
+    const auto levelOf = [&](std::size_t k) { return configparse::ParseInt(rows[k].level).value_or(1); };
+    long long sum = 0;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        sum += stepOf(k);
+        if (sum <= exp) continue;
+        core::Logger::Info(core::Str("总经验值：", sum, "  等级：", k));
+        playerCurrentFillExp = stepOf(k);
+        if (k == 0) {
+            // The total is below the first step: the first row's level, from 0.
+            lastLevelTotalExp = 0;
+            SetPlayerLevel(levelOf(0));
+        } else {
+            lastLevelTotalExp = static_cast<int>(sum - stepOf(k));
+            SetPlayerLevel(levelOf(k - 1));
+        }
+        break;
+    }
+    if (playerLevel.Value() != old) {
+        lastLevel = old;
+        GameEvent::eventUpgrade.Raise(playerLevel.Value());
+    }
+}
+
+void PlayerInfoSystem::UpdateCurrentLevelExp(int exp) {
+    SetplayerCurrentLevelExp(exp - lastLevelTotalExp);
+}
