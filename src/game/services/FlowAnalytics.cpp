@@ -49,6 +49,7 @@ void FlowAnalytics::Record(const std::string& flow) {
 void FlowAnalytics::ResetLog() {
     flowList.reset();
     lastVaule.clear();
+    launchTimes = 0;
     lastTimeSec = 0;
     archivedChunks_ = 0;
     droppedChunks_ = 0;

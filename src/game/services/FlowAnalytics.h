@@ -25,7 +25,10 @@ public:
     static inline std::int64_t lastTimeSec = 0;         ///< UTC seconds of the previous step; 0: none yet
     static constexpr std::size_t kMaxKeptChunks = 500;  ///< older chunks are dropped beyond this
 
-    int launchTimes = 0;                                     ///< launches counted since the counter last restarted
+    // Launches counted since the counter last restarted; fixed at the first step
+    // of the process and kept with the log, so a flow object placed by a later
+    // scene posts the same count.
+    static inline int launchTimes = 0;
     save::DateTime startTime = save::MakeDateTime(1, 1, 1);  ///< last time the app came to the foreground
 
     void OnCreate() override;

@@ -142,6 +142,21 @@ TEST_F(FlowAnalyticsTest, TheCounterIsFixedAtTheFirstStepOfTheProcess) {
     EXPECT_EQ(flow->launchTimes, 1);
 }
 
+TEST_F(FlowAnalyticsTest, AFlowObjectOfALaterScenePostsTheSameLaunchCount) {
+    Prefs().SetString("launchTimesDay", DayValue(2026, 5, 10));
+    Prefs().SetInt("flowlaunchTimes", 2);
+    flow->GA_EVENT_GAME_FLOW("a");
+    core::DestroyImmediate(flow->gameObject());
+    flow = core::GameObject::Create("FlowAnalytics")->AddComponent<FlowAnalytics>();
+    EXPECT_EQ(FlowAnalytics::Instance.Get(), flow);
+    FlowAnalytics::Record("b");
+    ForegroundFor(5.0);
+    const Fields fields = LastPost();
+    ASSERT_EQ(fields.size(), 5u);
+    EXPECT_EQ(fields[3].second, "3");
+    EXPECT_EQ(fields[4].second, "a|0_b|0_");
+}
+
 TEST_F(FlowAnalyticsTest, PostsOnlyAfterFiveSecondsInTheForeground) {
     flow->GA_EVENT_GAME_FLOW("a");
     ForegroundFor(4.9);
