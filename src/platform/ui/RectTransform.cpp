@@ -100,6 +100,21 @@ void RectTransform::SetSizeWithCurrentAnchors(bool horizontal, float size) {
     Apply();
 }
 
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+    Sync();
+    SyncChildren();
+    int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+    bool far = edge == Edge::Top || edge == Edge::Right;
+    float anchor = far ? 1.0f : 0.0f;
+    float* mn = axis == 0 ? &anchorMin_.x : &anchorMin_.y;
+    float* mx = axis == 0 ? &anchorMax_.x : &anchorMax_.y;
+    *mn = *mx = anchor;
+    (axis == 0 ? sizeDelta_.x : sizeDelta_.y) = size;
+    float p = axis == 0 ? pivot_.x : pivot_.y;
+    (axis == 0 ? anchoredPosition_.x : anchoredPosition_.y) = far ? -inset - size * (1 - p) : inset + size * p;
+    Apply();
+}
+
 Rect RectTransform::rect() const {
     Vector2 s = size();
     return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};

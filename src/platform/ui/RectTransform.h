@@ -63,6 +63,10 @@ public:
     void SetOffsetMin(Vector2 v);
     void SetOffsetMax(Vector2 v);
 
+    enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
+    // Pins one axis to a parent edge: anchors on that edge, `inset` from it, `size` across.
+    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+
     // Width and height as laid out now.
     [[nodiscard]] Vector2 size() const;
     void SetSizeWithCurrentAnchors(bool horizontal, float size);

@@ -172,3 +172,41 @@ TEST_F(CanvasLayoutTest, AStillInterfaceLeavesTheTransformsUntouched) {
 }
 
 }  // namespace
+
+namespace {
+
+struct EdgeCase {
+    const char* name;
+    RectTransform::Edge edge;
+    float inset, size;
+    ui::Rect expectedInParent;
+};
+
+// Parent 400 x 200; the child starts 100 x 50 in the middle.
+const EdgeCase kEdgeCases[] = {
+    {"left", RectTransform::Edge::Left, 10, 80, {10, 75, 80, 50}},
+    {"right", RectTransform::Edge::Right, 10, 80, {310, 75, 80, 50}},
+    {"top", RectTransform::Edge::Top, 5, 30, {150, 165, 100, 30}},
+    {"bottom", RectTransform::Edge::Bottom, 5, 30, {150, 5, 100, 30}},
+};
+
+class EdgeTest : public RectTest, public testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(EdgeTest, PinsOneAxisToTheEdge) {
+    const EdgeCase& c = GetParam();
+    RectTransform* parent = Root({400, 200});
+    RectTransform* r = Child(parent);
+    r->SetSizeDelta({100, 50});
+    r->SetPivot({0.3f, 0.7f});          // the pivot must not move the result
+    r->SetAnchoredPosition({-20, 10});  // centred again with that pivot
+    r->SetInsetAndSizeFromParentEdge(c.edge, c.inset, c.size);
+    ui::Rect w = r->WorldRect();
+    EXPECT_NEAR(w.x + 200, c.expectedInParent.x, 1e-3f) << c.name;
+    EXPECT_NEAR(w.y + 100, c.expectedInParent.y, 1e-3f) << c.name;
+    EXPECT_NEAR(w.width, c.expectedInParent.width, 1e-3f) << c.name;
+    EXPECT_NEAR(w.height, c.expectedInParent.height, 1e-3f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EdgeTest, testing::ValuesIn(kEdgeCases));
+
+}  // namespace
