@@ -211,7 +211,7 @@ void Engine::RunHandlers(Phase phase) {
     }
 }
 
-void Engine::ReportFault(const Component* where, const char* what, const char* message) noexcept {
+void Engine::ReportFault(const Component* where, std::string_view what, const char* message) noexcept {
     try {
         std::string who = where ? where->TypeName() : std::string("?");
         std::string obj = where && where->gameObject() ? where->gameObject()->name() : std::string("?");
@@ -268,7 +268,7 @@ void Engine::DeliverMessages() {
             const auto* fn = info ? info->FindMethod(m.method) : nullptr;
             if (!fn) continue;
             delivered = true;
-            Guard(b, m.method.c_str(), [&] { (*fn)(*b, m.arg); });
+            Guard(b, m.method, [&] { (*fn)(*b, m.arg); });
         }
         if (!delivered)
             ErrorChannel::Report(Str("message \"", m.method, "\" for \"", m.objectName, "\" has no receiver"));
@@ -858,7 +858,7 @@ void Engine::RunInvokes() {
         std::string method = invokes_[i].method;  // the list may grow during the call
         const ComponentTypeInfo* info = TypeRegistry::Of(*b);
         if (const auto* fn = info ? info->FindMethod(method) : nullptr)
-            Guard(b, method.c_str(), [&] { (*fn)(*b, Value{}); });
+            Guard(b, method, [&] { (*fn)(*b, Value{}); });
     }
     if (anyDone)
         invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return e.cancelled; }),

@@ -164,7 +164,7 @@ public:
 
     // Runs a hook, logging and swallowing what it throws.
     template <typename F>
-    void Guard(const Component* where, const char* what, F&& f) noexcept {
+    void Guard(const Component* where, std::string_view what, F&& f) noexcept {
         try {
             f();
         } catch (const std::exception& e) {
@@ -173,7 +173,7 @@ public:
             ReportFault(where, what, "unknown exception");
         }
     }
-    void ReportFault(const Component* where, const char* what, const char* message) noexcept;
+    void ReportFault(const Component* where, std::string_view what, const char* message) noexcept;
 
 private:
     struct RoutineEntry {

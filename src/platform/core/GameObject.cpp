@@ -170,7 +170,7 @@ bool Behaviour::CallMethod(std::string_view method, const Value& arg) {
     const ComponentTypeInfo* info = TypeRegistry::Of(*this);
     const auto* fn = info ? info->FindMethod(method) : nullptr;
     if (!fn) return false;
-    Engine::Current().Guard(this, std::string(method).c_str(), [&] { (*fn)(*this, arg); });
+    Engine::Current().Guard(this, method, [&] { (*fn)(*this, arg); });
     return true;
 }
 

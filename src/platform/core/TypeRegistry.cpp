@@ -64,7 +64,7 @@ const FieldInfo* ComponentTypeInfo::FindField(std::string_view field) const {
 
 const std::function<void(Behaviour&, const Value&)>* ComponentTypeInfo::FindMethod(std::string_view method) const {
     for (const ComponentTypeInfo* t = this; t; t = t->base) {
-        auto it = t->methods.find(std::string(method));
+        auto it = t->methods.find(method);
         if (it != t->methods.end()) return &it->second;
     }
     return nullptr;
@@ -72,7 +72,7 @@ const std::function<void(Behaviour&, const Value&)>* ComponentTypeInfo::FindMeth
 
 const std::function<Routine(Behaviour&, const Value&)>* ComponentTypeInfo::FindRoutine(std::string_view routine) const {
     for (const ComponentTypeInfo* t = this; t; t = t->base) {
-        auto it = t->routines.find(std::string(routine));
+        auto it = t->routines.find(routine);
         if (it != t->routines.end()) return &it->second;
     }
     return nullptr;

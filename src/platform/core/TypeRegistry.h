@@ -161,6 +161,12 @@ struct FieldInfo {
     std::function<void(Component&, const CloneMap&)> remap;
 };
 
+// Lets method tables be searched by string_view without making a string.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
+
 struct ComponentTypeInfo {
     std::string name;
     std::type_index type = typeid(void);
@@ -169,8 +175,8 @@ struct ComponentTypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::function<std::unique_ptr<Component>(const Component&)> clone;  ///< empty when not copyable
     std::vector<FieldInfo> fields;
-    std::unordered_map<std::string, std::function<void(Behaviour&, const Value&)>> methods;
-    std::unordered_map<std::string, std::function<Routine(Behaviour&, const Value&)>> routines;
+    std::unordered_map<std::string, std::function<void(Behaviour&, const Value&)>, TextHash, std::equal_to<>> methods;
+    std::unordered_map<std::string, std::function<Routine(Behaviour&, const Value&)>, TextHash, std::equal_to<>> routines;
 
     [[nodiscard]] const FieldInfo* FindField(std::string_view field) const;
     [[nodiscard]] const std::function<void(Behaviour&, const Value&)>* FindMethod(std::string_view method) const;
