@@ -147,14 +147,15 @@ private:
 template <typename H, typename F>
 void ExecuteOn(core::GameObject* go, F&& call) {
     if (!go) return;
-    std::vector<core::Component*> targets;
+    // Handles first: a handler may destroy the object and the rest of its components.
+    std::vector<core::Ref<core::Component>> targets;
     for (const auto& c : go->components())
         if (auto* b = dynamic_cast<core::Behaviour*>(c.get());
             b && b->isActiveAndEnabled() && dynamic_cast<H*>(c.get()))
-            targets.push_back(c.get());
-    for (core::Component* c : targets) {
-        core::Ref<core::Component> alive(c);
-        if (!alive) continue;
+            targets.emplace_back(c.get());
+    for (const core::Ref<core::Component>& ref : targets) {
+        core::Component* c = ref.Get();
+        if (!c) continue;
         H* h = dynamic_cast<H*>(c);
         if (core::Engine::HasCurrent())
             core::Engine::Current().Guard(c, "a pointer event", [&] { call(*h); });

@@ -47,6 +47,19 @@ TEST_F(EventTest, AnEventSystemDestroyedAndMadeAgainStillGivesOneClick) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(EventTest, AClickThatDestroysItsOwnPanelEndsCleanly) {
+    int clicks = 0;
+    ui::RectTransform* panel = Rect("Panel", {640, 360}, {400, 300});
+    Button* close = MakeButton("Close", {200, 150}, {100, 50}, &clicks, panel);
+    // A second handler on the same object after the one that destroys everything.
+    close->onClick.AddListener([panel] { core::DestroyImmediate(panel->gameObject()); });
+    Add<ui::EventTrigger>(static_cast<ui::RectTransform*>(close->transform()))
+        ->Add(ui::EventTrigger::Type::PointerClick, [&](ui::PointerEventData&) { ++clicks; });
+    Tap({640, 360});  // the button's centre on screen
+    EXPECT_EQ(clicks, 1) << "the trigger on the destroyed object hears nothing";
+    Frames(2);
+}
+
 TEST_F(EventTest, ReleasingOffTheButtonDoesNotClick) {
     int clicks = 0;
     MakeButton("OK", {200, 200}, {100, 50}, &clicks);
