@@ -97,7 +97,14 @@ GameAnalysticCtrl::GameAnalysticCtrl() {
 }
 
 GameAnalysticCtrl::~GameAnalysticCtrl() {
-    GameEvent::evtGameGuidance.RemoveListener(this, &GameAnalysticCtrl::OnGuide);
+    if (current_ == this) current_ = nullptr;
+}
+
+// One listener for the process that reaches whichever instance is live: the
+// instance can go (tests reset it) without touching the bus, which may itself
+// be gone when the instance is destroyed at exit.
+void GameAnalysticCtrl::ForwardGuide(GuidanceState state) {
+    if (current_) current_->OnGuide(state);
 }
 
 template <typename T>
@@ -129,7 +136,12 @@ void GameAnalysticCtrl::Init() {
     isFirstEnterGame = !values.Exists("isFirstEnterGame");
 
     GA_OpenGameNetState(net::Shared().IsReachable());
-    GameEvent::evtGameGuidance.AddListener(this, &GameAnalysticCtrl::OnGuide);
+    current_ = this;
+    static const bool subscribed = [] {
+        GameEvent::evtGameGuidance.AddListener(&GameAnalysticCtrl::ForwardGuide);
+        return true;
+    }();
+    (void)subscribed;
 }
 
 void GameAnalysticCtrl::OnCloseGame() {

@@ -223,5 +223,8 @@ private:
     static void RecordFlow(const std::string& code);
     [[nodiscard]] static save::DateTime Now();
 
+    static void ForwardGuide(GuidanceState state);
+
     static inline Service service_;
+    static inline GameAnalysticCtrl* current_ = nullptr;  ///< the live instance, for the guidance listener
 };
