@@ -121,15 +121,16 @@ void EventSystem::UpdateHover(PointerState& s, core::GameObject* hit) {
             ExecuteOn<IPointerEnterHandler>(go, [&](IPointerEnterHandler& h) { h.OnPointerEnter(s.data); });
 }
 
-void EventSystem::ProcessPointer(int id, int phase, Vector2 position) {
+bool EventSystem::ProcessPointer(int id, int phase, Vector2 position, const core::Ref<EventSystem>& self) {
     auto ph = static_cast<input::TouchPhase>(phase);
     bool began = ph == input::TouchPhase::Began || !pointers_.count(id);
-    PointerState& s = pointers_[id];
+    // Worked on a copy: a handler may destroy this system, and with it the table of pointers.
+    PointerState s = began ? PointerState{} : pointers_[id];
     core::GameObject* hit = RaycastTop(position);
+    const float threshold = dragThreshold;
     s.current = hit;
     s.over = hit != nullptr;
     if (began) {
-        s.data = PointerEventData{};
         s.data.pointerId = id;
         s.data.position = position;
         s.data.pressPosition = position;
@@ -137,75 +138,85 @@ void EventSystem::ProcessPointer(int id, int phase, Vector2 position) {
         Sync(s);
         core::GameObject* press =
             ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(s.data); });
+        if (!self) return false;
         if (!press) press = GetEventHandler<IPointerClickHandler>(hit);
         s.press = press;
         s.drag = GetEventHandler<IDragHandler>(hit);
         s.data.eligibleForClick = true;
         Sync(s);
-        if (ph == input::TouchPhase::Began) return;
     }
-    s.data.delta = position - s.data.position;
-    s.data.position = position;
-    if (!(s.data.delta == Vector2::Zero())) UpdateHover(s, hit);
-    Sync(s);
+    if (!began || ph != input::TouchPhase::Began) {
+        s.data.delta = position - s.data.position;
+        s.data.position = position;
+        if (!(s.data.delta == Vector2::Zero())) UpdateHover(s, hit);
+        if (!self) return false;
+        Sync(s);
 
-    if (core::GameObject* drag = s.drag.Get()) {
-        if (!s.data.dragging && (position - s.data.pressPosition).Magnitude() >= dragThreshold) {
-            s.data.dragging = true;
-            ExecuteOn<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(s.data); });
-            // A drag that another element takes ends the press: no click follows.
-            if (core::GameObject* press = s.press.Get(); press && press != drag) {
-                ExecuteOn<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(s.data); });
-                s.press = nullptr;
+        if (core::GameObject* drag = s.drag.Get()) {
+            if (!s.data.dragging && (position - s.data.pressPosition).Magnitude() >= threshold) {
+                s.data.dragging = true;
+                ExecuteOn<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(s.data); });
+                // A drag that another element takes ends the press: no click follows.
+                if (core::GameObject* press = s.press.Get(); press && press != s.drag.Get()) {
+                    ExecuteOn<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(s.data); });
+                    s.press = nullptr;
+                }
+                s.data.eligibleForClick = false;
+                Sync(s);
             }
-            s.data.eligibleForClick = false;
-            Sync(s);
+            if (s.data.dragging && !(s.data.delta == Vector2::Zero()))
+                if (core::GameObject* d = s.drag.Get())
+                    ExecuteOn<IDragHandler>(d, [&](IDragHandler& h) { h.OnDrag(s.data); });
+            if (!self) return false;
         }
-        if (s.data.dragging && !(s.data.delta == Vector2::Zero()))
-            if (core::GameObject* d = s.drag.Get())
-                ExecuteOn<IDragHandler>(d, [&](IDragHandler& h) { h.OnDrag(s.data); });
-    }
 
-    if (ph != input::TouchPhase::Ended && ph != input::TouchPhase::Canceled) return;
-
-    Sync(s);
-    if (core::GameObject* press = s.press.Get()) {
-        ExecuteOn<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(s.data); });
-        core::GameObject* clickTarget = GetEventHandler<IPointerClickHandler>(s.current.Get());
-        if (ph == input::TouchPhase::Ended && s.data.eligibleForClick && s.press.Get() == clickTarget && clickTarget)
-            ExecuteOn<IPointerClickHandler>(clickTarget, [&](IPointerClickHandler& h) { h.OnPointerClick(s.data); });
+        if (ph == input::TouchPhase::Ended || ph == input::TouchPhase::Canceled) {
+            Sync(s);
+            if (core::GameObject* press = s.press.Get()) {
+                ExecuteOn<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(s.data); });
+                core::GameObject* clickTarget = GetEventHandler<IPointerClickHandler>(s.current.Get());
+                if (ph == input::TouchPhase::Ended && s.data.eligibleForClick && clickTarget &&
+                    s.press.Get() == clickTarget)
+                    ExecuteOn<IPointerClickHandler>(clickTarget,
+                                                    [&](IPointerClickHandler& h) { h.OnPointerClick(s.data); });
+            }
+            if (s.data.dragging)
+                if (core::GameObject* d = s.drag.Get())
+                    ExecuteOn<IEndDragHandler>(d, [&](IEndDragHandler& h) { h.OnEndDrag(s.data); });
+            UpdateHover(s, nullptr);
+            if (!self) return false;
+            pointers_.erase(id);
+            onTouchUp.Invoke(TouchUp{id, position, s.current.Get()});
+            return static_cast<bool>(self);
+        }
     }
-    if (s.data.dragging)
-        if (core::GameObject* d = s.drag.Get())
-            ExecuteOn<IEndDragHandler>(d, [&](IEndDragHandler& h) { h.OnEndDrag(s.data); });
-    UpdateHover(s, nullptr);
-    TouchUp up{id, position, s.current.Get()};
-    pointers_.erase(id);
-    onTouchUp.Invoke(up);
+    pointers_[id] = s;
+    return true;
 }
 
 void EventSystem::Process() {
+    core::Ref<EventSystem> self(this);
     input::TextInput::BeginFrame();
     Canvas::UpdateAll();
     // Copy: handlers may change the scene while the touches are walked.
     std::vector<input::Touch> touches = input::Input::touches();
-    for (const input::Touch& t : touches) ProcessPointer(t.fingerId, static_cast<int>(t.phase), t.position);
+    for (const input::Touch& t : touches)
+        if (!ProcessPointer(t.fingerId, static_cast<int>(t.phase), t.position, self)) return;
     // Pointers the input module no longer lists (focus loss, reset) end without a click.
-    for (auto it = pointers_.begin(); it != pointers_.end();) {
-        bool listed =
-            std::any_of(touches.begin(), touches.end(), [&](const input::Touch& t) { return t.fingerId == it->first; });
-        if (listed) {
-            ++it;
-            continue;
-        }
-        PointerState& s = it->second;
+    std::vector<int> gone;
+    for (const auto& [id, state] : pointers_)
+        if (std::none_of(touches.begin(), touches.end(), [id = id](const input::Touch& t) { return t.fingerId == id; }))
+            gone.push_back(id);
+    for (int id : gone) {
+        PointerState s = pointers_[id];
+        pointers_.erase(id);
         Sync(s);
         if (core::GameObject* press = s.press.Get())
             ExecuteOn<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(s.data); });
         if (s.data.dragging)
             if (core::GameObject* d = s.drag.Get())
                 ExecuteOn<IEndDragHandler>(d, [&](IEndDragHandler& h) { h.OnEndDrag(s.data); });
-        it = pointers_.erase(it);
+        if (!self) return;
     }
 }
 

@@ -133,8 +133,9 @@ private:
         std::vector<core::Ref<core::GameObject>> hovered;  ///< the hit and its ancestors
         bool over = false;
     };
-    void ProcessPointer(int id, int phase, Vector2 position);
-    void UpdateHover(PointerState& s, core::GameObject* hit);
+    // False when a handler destroyed this event system (a page that builds its own).
+    bool ProcessPointer(int id, int phase, Vector2 position, const core::Ref<EventSystem>& self);
+    static void UpdateHover(PointerState& s, core::GameObject* hit);
     static void Sync(PointerState& s);
     std::map<int, PointerState> pointers_;
     mutable std::vector<CanvasItem> items_;

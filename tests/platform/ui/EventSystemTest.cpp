@@ -60,6 +60,20 @@ TEST_F(EventTest, AClickThatDestroysItsOwnPanelEndsCleanly) {
     Frames(2);
 }
 
+TEST_F(EventTest, AClickThatReplacesTheEventSystemEndsThatFrameSafely) {
+    int clicks = 0;
+    Button* b = MakeButton("Open", {200, 200}, {100, 50}, &clicks);
+    // Building a page's root destroys the scene's event system at once and makes a new one.
+    b->onClick.AddListener([this] {
+        core::DestroyImmediate(eventSystem->gameObject());
+        eventSystem = core::GameObject::Create("EventSystem")->AddComponent<ui::EventSystem>();
+    });
+    Tap({200, 200});
+    EXPECT_EQ(clicks, 1);
+    Tap({200, 200});
+    EXPECT_EQ(clicks, 2) << "the new system takes over";
+}
+
 TEST_F(EventTest, ReleasingOffTheButtonDoesNotClick) {
     int clicks = 0;
     MakeButton("OK", {200, 200}, {100, 50}, &clicks);
