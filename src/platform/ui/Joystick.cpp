@@ -62,11 +62,15 @@ void Joystick::OnDisable() {
 void Joystick::End(Vector2 position) {
     fingerId_ = -1;
     direction_ = {};
+    core::Ref<Joystick> self(this);
     onMoveEnd.Invoke(position);
+    if (!self) return;  // a listener destroyed the joystick
     if (auto* r = dynamic_cast<RectTransform*>(transform())) r->SetAnchoredPosition(restPosition_);
 }
 
 void Joystick::Process() {
+    // Listeners may destroy the joystick; nothing of it is touched after that.
+    core::Ref<Joystick> self(this);
     auto* rect = dynamic_cast<RectTransform*>(transform());
     float scale = 1;
     if (Canvas* c = gameObject()->GetComponentInParent<Canvas>()) scale = c->rootCanvas()->scaleFactor;
@@ -87,6 +91,7 @@ void Joystick::Process() {
             touchStart_ = t.position;
             if (rect) restPosition_ = rect->anchoredPosition();
             onMoveStart.Invoke();
+            if (!self) return;
             continue;
         }
         if (t.fingerId != fingerId_) continue;
@@ -100,6 +105,7 @@ void Joystick::Process() {
         direction_ = radius > 0 ? offset / radius : Vector2{};
         if (rect) rect->SetAnchoredPosition(restPosition_ + offset);
         if (direction_.SqrMagnitude() > 0) onMove.Invoke(direction_);
+        if (!self) return;
     }
     // The finger vanished without an end (focus loss): end once where it started.
     if (fingerId_ >= 0) {
