@@ -5,6 +5,8 @@
 #include "game/frame/Init.h"
 #include "game/frame/PanelMgr.h"
 #include "game/frame/SceneCtrl.h"
+#include "game/frame/TTUIPage.h"
+#include "game/frame/UIBase.h"
 #include "game/services/AndroidPlatformWrapper.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -20,6 +22,17 @@ void RegisterGameFrameTypes() {
         .Field("layer", &PanelBase::layer)
         .Method("Close", &PanelBase::CloseInvoked);
     core::RegisterType<PanelMgr>("PanelMgr");
+    core::RegisterType<TTUIRoot>("TTUIRoot");
+    core::RegisterType<UIBase>("UIBase")
+        .Field("iphone_X", &UIBase::iphone_X)
+        .Field("iphone_Y", &UIBase::iphone_Y)
+        .Field("iphone_Scale", &UIBase::iphone_Scale)
+        .Field("iphoneX_X", &UIBase::iphoneX_X)
+        .Field("iphoneX_Y", &UIBase::iphoneX_Y)
+        .Field("iphoneX_Scale", &UIBase::iphoneX_Scale)
+        .Field("ipad_X", &UIBase::ipad_X)
+        .Field("ipad_Y", &UIBase::ipad_Y)
+        .Field("ipad_Scale", &UIBase::ipad_Scale);
     core::RegisterType<AndroidPlatformWrapper>("AndroidPlatformWrapper")
         .Method("PlatformCallback_FinishRewardAd", &AndroidPlatformWrapper::PlatformCallback_FinishRewardAd)
         .Method("PlatformCallback_FailedRewardAd", &AndroidPlatformWrapper::PlatformCallback_FailedRewardAd)

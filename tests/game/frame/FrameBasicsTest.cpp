@@ -4,6 +4,8 @@
 #include "game/frame/FPSCtrl.h"
 #include "game/frame/FitSCreen.h"
 #include "game/frame/SceneCtrl.h"
+#include "game/frame/UIBase.h"
+#include "platform/render/Camera.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -32,6 +34,29 @@ TEST_F(SceneCtrlTest, EveryDeviceTakesTheTallPhoneLayout) {
     EXPECT_FALSE(ctrl.ipad());
     EXPECT_TRUE(ctrl.ihponeX());
     EXPECT_EQ(ctrl.gameObject()->name(), "SceneCtrl");
+}
+
+}  // namespace
+
+namespace {
+
+class UIBaseTest : public testing_support::EngineTest {};
+
+TEST_F(UIBaseTest, TallPhoneValuesOnEveryScreen) {
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2340, 1080}, std::pair{2048, 1536}}) {
+        render::Screen::SetSize(w, h);
+        UIBase* control = core::GameObject::Create("fire")->AddComponent<UIBase>();
+        control->iphone_X = 1;
+        control->iphoneX_X = 2;
+        control->ipad_X = 3;
+        control->iphone_Scale = 0.5f;
+        control->iphoneX_Scale = 0.8f;
+        control->ipad_Scale = 1.2f;
+        EXPECT_EQ(control->x(), 2.0f) << w;
+        control->setThisPosition(control->transform());
+        EXPECT_EQ(control->transform()->localScale(), core::Vector3(0.8f, 0.8f, 0.8f)) << w;
+    }
+    render::Screen::SetSize(1280, 720);
 }
 
 }  // namespace
