@@ -63,6 +63,12 @@ MyAchievementData& MyAchievementData::Instance() {
     return *made;
 }
 
+std::optional<MyAchievementData::Achievement> MyAchievementData::ByTipName(std::string_view name) {
+    for (int i = 0; i < kCount; ++i)
+        if (name == kKeys[i].tipName) return static_cast<Achievement>(i);
+    return std::nullopt;
+}
+
 bool MyAchievementData::Exists() {
     return instance_.Get() != nullptr;
 }

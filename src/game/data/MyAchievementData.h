@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,9 @@ public:
         {"MyReciveCoinCount", "MyRecieveCoinCountButtonStatus", "MyRecieveCoinCountTip", "积累金币"},
     }};
     static constexpr int kSignDays = 7;
+
+    // The achievement the in-match pop-up names; nothing for another name.
+    [[nodiscard]] static std::optional<Achievement> ByTipName(std::string_view name);
 
     static MyAchievementData& Instance();
     [[nodiscard]] static bool Exists();

@@ -177,3 +177,15 @@ TEST_F(MyAchievementDataTest, TierCountsAndUsedTanks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MyAchievementDataNames, ThePopUpNamesEachAchievementOnce) {
+    EXPECT_EQ(MAD::ByTipName("积累金币"), MAD::ReciveCoin);
+    EXPECT_EQ(MAD::ByTipName("一共发射炮弹"), MAD::ShootShell);
+    EXPECT_EQ(MAD::ByTipName("击杀坦克总数"), MAD::KillCount);
+    EXPECT_FALSE(MAD::ByTipName("金币").has_value());
+    EXPECT_FALSE(MAD::ByTipName("").has_value());
+}
+
+}  // namespace
