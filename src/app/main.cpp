@@ -6,6 +6,7 @@
 #include "app/Host.h"
 #include "game/data/GameDataCheck.h"
 #include "game/ecs/EntityLink.h"
+#include "game/frame/GameFrameTypes.h"
 #include "game/frame/LayerCtrl.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Animator.h"
@@ -45,6 +46,7 @@ void RegisterModules() {
     // The game's own behaviours, by subsystem.
     RegisterEcsTypes();
     RegisterLayerCtrlType();
+    RegisterGameFrameTypes();
 }
 
 // The engine's module objects: made after the engine, gone before it.

@@ -3,11 +3,14 @@
 #include "game/frame/FPSCtrl.h"
 #include "game/frame/FitSCreen.h"
 #include "game/frame/Init.h"
+#include "game/frame/OpenGame.h"
 #include "game/frame/PanelMgr.h"
 #include "game/frame/SceneCtrl.h"
 #include "game/frame/TTUIPage.h"
 #include "game/frame/UIBase.h"
+#include "game/menus/MainMenuUICtrl.h"
 #include "game/services/AndroidPlatformWrapper.h"
+#include "game/services/NetWork.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterGameFrameTypes() {
@@ -22,6 +25,9 @@ void RegisterGameFrameTypes() {
         .Field("layer", &PanelBase::layer)
         .Method("Close", &PanelBase::CloseInvoked);
     core::RegisterType<PanelMgr>("PanelMgr");
+    core::RegisterType<OpenGame>("OpenGame");
+    core::RegisterType<MainMenuUICtrl, PanelBase>("MainMenuUICtrl");
+    core::RegisterType<NetWork, PanelBase>("NetWork").Field("noNet", &NetWork::noNet).Field("noFill", &NetWork::noFill);
     core::RegisterType<TTUIRoot>("TTUIRoot");
     core::RegisterType<UIBase>("UIBase")
         .Field("iphone_X", &UIBase::iphone_X)
