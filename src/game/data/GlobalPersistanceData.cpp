@@ -125,6 +125,7 @@ void GlobalPersistanceData::ResetForTests() {
     CurrentGameMode = GameMode::Endless;
     isGuidance = false;
     currentMapIndex = 0;
+    mapResQueest.reset();
     xlength = ylength = 80.0f;
     criticalCoef = 1.0f;
     idleTDDropCoinCoef = 1;

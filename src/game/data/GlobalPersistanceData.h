@@ -20,6 +20,8 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Device.h"
 #include "platform/core/Object.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Template.h"
 #include "platform/rx/Observable.h"
 
 enum class ReviveType {
@@ -178,6 +180,9 @@ public:
     static inline GameMode CurrentGameMode = GameMode::Endless;
     static inline bool isGuidance = false;
     static inline int currentMapIndex = 0;
+    // The pending load of the next match's map: the loading page starts it, the
+    // map view and the spawner wait on it.
+    static inline std::shared_ptr<core::ResourceRequest<core::TemplateAsset>> mapResQueest;
     static inline float xlength = 80.0f;
     static inline float ylength = 80.0f;
     static inline float criticalCoef = 1.0f;
