@@ -7,6 +7,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/input/TextInput.h"
 #include "platform/render/RenderSystem.h"
 
 namespace app {
@@ -50,6 +51,7 @@ int RunWindow(core::Engine& engine, const HostOptions& options, RunSummary& summ
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) running = false;
             input::Input::QueueSdlEvent(event, options.screenWidth, options.screenHeight);
+            input::TextInput::QueueSdlEvent(event);  // typed text for input fields
             if (event.type == SDL_WINDOWEVENT) {
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused) {
                     focused = false;

@@ -146,6 +146,11 @@ public:
     void RequestDestroy(Object* object, float delay);
     void DestroyNow(Object* object);
     void MoveToScene(GameObject& go, Scene* scene);
+    // Keeps a detached component until the end of the destroy phase, then frees it.
+    void Bury(std::unique_ptr<Component> component) {
+        graveyard_.push_back(std::move(component));
+        needsCompaction_ = true;
+    }
     void MarkPersistent(GameObject& go);
     // Builds whole trees before any hook runs (templates, clones).
     void SuspendHooks(GameObject& go);

@@ -118,6 +118,14 @@ public:
 
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Turns the object's transform into another kind (a layout rect) in place: placement,
+    // parent, sibling order and children stay; handles to the old transform read empty.
+    template <typename TransformT>
+    TransformT* ReplaceTransform() {
+        return static_cast<TransformT*>(ReplaceTransformWith(std::make_unique<TransformT>()));
+    }
+    Transform* ReplaceTransformWith(std::unique_ptr<Transform> replacement);
+
     // Ordered by when they were created; used for deterministic iteration.
     [[nodiscard]] uint64_t CreationSerial() const { return creationSerial_; }
 

@@ -2,6 +2,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Engine.h"
 
@@ -12,6 +13,27 @@ Vector3 SafeInverse(Vector3 s) {
     return {s.x != 0.0f ? 1.0f / s.x : 0.0f, s.y != 0.0f ? 1.0f / s.y : 0.0f, s.z != 0.0f ? 1.0f / s.z : 0.0f};
 }
 }  // namespace
+
+Transform* GameObject::ReplaceTransformWith(std::unique_ptr<Transform> replacement) {
+    Transform* old = transform_;
+    Transform* t = replacement.get();
+    t->gameObject_ = this;
+    t->localPosition_ = old->localPosition_;
+    t->localRotation_ = old->localRotation_;
+    t->localScale_ = old->localScale_;
+    t->parent_ = old->parent_;
+    if (t->parent_) std::replace(t->parent_->children_.begin(), t->parent_->children_.end(), old, t);
+    t->children_ = std::move(old->children_);
+    old->children_.clear();
+    for (Transform* child : t->children_) child->parent_ = t;
+    old->parent_ = nullptr;
+    old->MarkDestroyed();
+    transform_ = t;
+    // The old one is freed at the end of the frame: callers may still hold it now.
+    Engine::Current().Bury(std::exchange(components_[0], std::move(replacement)));
+    ++Transform::changeCount_;
+    return t;
+}
 
 Transform* Transform::root() {
     Transform* t = this;

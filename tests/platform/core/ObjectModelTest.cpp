@@ -300,3 +300,34 @@ TEST_F(EngineTest, PersistentObjectsSurviveSceneChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+class WideTransform : public core::Transform {
+public:
+    float width = 0;
+};
+
+TEST_F(EngineTest, ReplacingATransformKeepsPlacementParentAndChildren) {
+    core::GameObject* root = core::GameObject::Create("root");
+    core::GameObject* first = core::GameObject::Create("first", root->transform());
+    core::GameObject* canvas = core::GameObject::Create("Canvas", root->transform());
+    core::GameObject::Create("last", root->transform());
+    core::GameObject* child = core::GameObject::Create("child", canvas->transform());
+    canvas->transform()->SetLocalPosition({1, 2, 3});
+    core::Ref<core::Transform> old(canvas->transform());
+
+    WideTransform* wide = canvas->ReplaceTransform<WideTransform>();
+    EXPECT_EQ(canvas->transform(), wide);
+    EXPECT_FALSE(old);
+    EXPECT_EQ(wide->localPosition(), core::Vector3(1, 2, 3));
+    EXPECT_EQ(wide->parent(), root->transform());
+    EXPECT_EQ(wide->GetSiblingIndex(), 1);
+    EXPECT_EQ(child->transform()->parent(), wide);
+    EXPECT_EQ(root->transform()->Find("Canvas/child"), child->transform());
+    EXPECT_EQ(first->transform()->GetSiblingIndex(), 0);
+    Frames(1);  // the old transform is freed in the destroy phase
+    EXPECT_EQ(canvas->GetComponent<WideTransform>(), wide);
+}
+
+}  // namespace
