@@ -4,10 +4,12 @@
 #include <locale>
 
 #include "game/data/MyInfoData.h"
+#include "game/data/PlayerInfoSystem.h"
 #include "game/modes/idletd/OfflineRewardMgr.h"
 #include "game/services/FlowAnalytics.h"
 #include "game/services/GameAnalysticCtrl.h"
 #include "game/services/PlatformFactory.h"
+#include "game/services/UserAttribute.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -34,7 +36,8 @@ void Init::OnCreate() {
     MyInfoData::Init();
     Step("GameAnalysticCtrl");
     (void)GameAnalysticCtrl::Instance();
-    // PlayerInfoSystem::Instance().Init();      -- player level and heads, with the profile's level screens
+    Step("PlayerInfoSystem");
+    PlayerInfoSystem::Instance().Init();
     // PlayerBufferCtrl::Instance().Init();      -- buffer cards
     // UITweenTool::Instance().Init();           -- pop-up tweens, tips and toasts
     // MainMenuUICtrl::InitMainUICount = 0;      -- the main menu
@@ -48,7 +51,8 @@ void Init::OnCreate() {
     // TaskMgr::Instance().Init();               -- daily tasks
     // MuteSwitchDetector::Instance().Init();    -- sound and music
     Invoke("PauseOtherMusic", 1.5f);
-    // UserAttribute::_instance, then "UserAttribute init"  -- the user-attribute object
+    Step("UserAttribute");
+    if (UserAttribute::_instance()) core::Logger::Info("UserAttribute init");
     // "tenjinSDk" with TenJinsdk, kept across loads         -- install attribution
     // "FirebaseLogEvent" with FirebaseLogEvent, kept across loads -- the named-event bridge
 }

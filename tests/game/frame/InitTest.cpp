@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/PlayerInfoSystem.h"
 #include "game/frame/GameFrameTypes.h"
 #include "game/frame/Init.h"
 #include "game/modes/idletd/OfflineRewardMgr.h"
@@ -33,6 +34,7 @@ protected:
         PlatformFactory::SetInstance(nullptr);
         GameAnalysticCtrl::ResetForTests();
         OfflineRewardMgr::ResetForTests();
+        PlayerInfoSystem::ResetForTests();
         save::ResetDataFolder();
     }
     static Init* MakeInit() { return core::GameObject::Create("Init")->AddComponent<Init>(); }
@@ -40,7 +42,8 @@ protected:
     std::vector<std::string> steps;
 };
 
-const std::vector<std::string> kStartup = {"PlatformFactory", "MyInfoData", "GameAnalysticCtrl", "OfflineRewardMgr"};
+const std::vector<std::string> kStartup = {"PlatformFactory",  "MyInfoData",       "GameAnalysticCtrl",
+                                           "PlayerInfoSystem", "OfflineRewardMgr", "UserAttribute"};
 
 TEST_F(InitTest, StartupRunsInOrderOnceEvenWithTwoInitsInOneFrame) {
     MakeInit();
@@ -52,6 +55,7 @@ TEST_F(InitTest, StartupRunsInOrderOnceEvenWithTwoInitsInOneFrame) {
     // The usage step "a" still comes, once.
     EXPECT_EQ(steps, (std::vector<std::string>{"FlowAnalytics"}));
     EXPECT_TRUE(Init::isInit);
+    EXPECT_NE(core::GameObject::Find("UserAttribute"), nullptr);
 }
 
 TEST_F(InitTest, ALaterSceneInitRunsNothingButStillSaves) {

@@ -2,6 +2,7 @@
 // notice above it when offline, and the canvas fitted to the screen.
 #include <gtest/gtest.h>
 
+#include "game/data/PlayerInfoSystem.h"
 #include "game/frame/GameFrameTypes.h"
 #include "game/frame/Init.h"
 #include "game/frame/PanelMgr.h"
@@ -45,6 +46,7 @@ protected:
         PlatformFactory::SetInstance(nullptr);
         GameAnalysticCtrl::ResetForTests();
         OfflineRewardMgr::ResetForTests();
+        PlayerInfoSystem::ResetForTests();
         save::ResetDataFolder();
     }
     void StartMenu() {
