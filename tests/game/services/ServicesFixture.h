@@ -107,6 +107,7 @@ protected:
         webHandler = engine->AddPhaseHandler(core::Phase::Messages, "web replies", [] { net::DeliverCompleted(); });
         net::Shared().SetOffline(false);
         net::Shared().SetConnectionFailureHold(std::chrono::milliseconds(0));
+        loggerWasEnabled = core::Logger::Enabled();
         core::Logger::SetEnabled(true);
         core::Logger::SetMinLevel(core::LogLevel::Debug);
         core::Logger::SetSink([this](core::LogLevel level, std::string_view line) {
@@ -118,6 +119,7 @@ protected:
     ~ServicesTest() override {
         core::Logger::ResetSink();
         core::Logger::SetMinLevel(core::LogLevel::Info);
+        core::Logger::SetEnabled(loggerWasEnabled);
         net::Shared().SetOffline(false);
         engine->RemovePhaseHandler(webHandler);
         engine->DestroyAllObjects();
@@ -161,6 +163,7 @@ protected:
     core::Engine::HandlerId webHandler = 0;
     std::vector<std::string> logLines;
     std::vector<std::string> errorLines;
+    bool loggerWasEnabled = true;
 };
 
 }  // namespace services_test
