@@ -129,7 +129,8 @@ void GameAnalysticCtrl::Init() {
     lastPlayTime = Load<save::DateTime>("lastPlayTime");
     isSecondDay = IsNewDay(lastPlayTime, Now());
     for (const DailyCounter& c : kDaily) this->*c.field = isSecondDay ? 0 : Load<int>(c.key);
-    gameCount = Load<int>("gameCount");
+    // Its own key: the profile keeps a "gameCount" of another meaning (the loading tips).
+    gameCount = Load<int>("analyticsGameCount");
 
     save::SaveFile& values = save::Shared().Values();
     isFirstOpenGame = !values.Exists("isFirstOpenGame");
@@ -147,7 +148,7 @@ void GameAnalysticCtrl::Init() {
 void GameAnalysticCtrl::OnCloseGame() {
     save::SaveFile& values = save::Shared().Values();
     values.Save("todayGameCount", todayGameCount);
-    values.Save("gameCount", gameCount);
+    values.Save("analyticsGameCount", gameCount);
     values.Save("lastPlayTime", Now());
     for (const char* key : {"rewardAd", "reviveRewardAd", "giftRewardAd", "settleRewardAd", "demoRewardAd",
                             "gemRewardAd", "interad", "reviveInterad", "deathInterad", "timeInterad"}) {

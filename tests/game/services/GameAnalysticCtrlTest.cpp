@@ -60,7 +60,7 @@ TEST_P(NewDayTest, ComparesCalendarDates) {
     Values().Save("rewardAd", 3);
     Values().Save("gemRewardAd", 2);
     Values().Save("todayOpenGame", 6);
-    Values().Save("gameCount", 40);
+    Values().Save("analyticsGameCount", 40);
     SetToday(c.year, c.month, c.day, 0);
 
     GameAnalysticCtrl& ga = GameAnalysticCtrl::Instance();
@@ -112,7 +112,7 @@ TEST_F(GameAnalysticCtrlTest, SavesOnCloseAndTheNextLaunchTheSameDayContinues) {
 TEST_F(GameAnalysticCtrlTest, DamagedSavedValuesReadAsTheirDefaults) {
     SetToday(2026, 3, 14);
     Values().Save("lastPlayTime", std::string("yesterday-ish"));
-    Values().Save("gameCount", std::string("many"));
+    Values().Save("analyticsGameCount", std::string("many"));
     GameAnalysticCtrl& ga = GameAnalysticCtrl::Instance();
     EXPECT_TRUE(ga.isSecondDay);
     EXPECT_EQ(ga.gameCount, 0);
