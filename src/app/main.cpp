@@ -7,7 +7,10 @@
 #include "game/data/GameDataCheck.h"
 #include "game/ecs/EntityLink.h"
 #include "game/frame/GameFrameTypes.h"
+#include "game/data/LogicAccDayCtrl.h"
+#include "game/data/SaveTypeSerializers.h"
 #include "game/frame/LayerCtrl.h"
+#include "game/services/ServiceTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Animator.h"
 #include "platform/core/CommandLine.h"
@@ -47,6 +50,9 @@ void RegisterModules() {
     RegisterEcsTypes();
     RegisterLayerCtrlType();
     RegisterGameFrameTypes();
+    RegisterServiceTypes();
+    RegisterLogicAccDayCtrlType();
+    RegisterSaveTypes();
 }
 
 // The engine's module objects: made after the engine, gone before it.

@@ -3,6 +3,7 @@
 
 #include "platform/core/AssetPaths.h"
 #include "platform/core/Log.h"
+#include "platform/core/Template.h"
 
 namespace testing_support {
 
@@ -16,6 +17,7 @@ EngineTest::~EngineTest() {
     engine.reset();
     core::ErrorChannel::ResetSink();
     core::SetAssetRoots({TANK_ASSETS_DIR, TANK_GENERATED_DIR});
+    core::Layers::SetNames({});  // the next test reads its own layer table
 }
 
 void EngineTest::Frames(int n) {

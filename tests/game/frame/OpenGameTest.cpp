@@ -11,6 +11,7 @@
 #include "game/services/GameAnalysticCtrl.h"
 #include "game/services/NetWork.h"
 #include "game/services/PlatformFactory.h"
+#include "game/services/ServiceTypes.h"
 #include "platform/core/AssetPaths.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -32,6 +33,7 @@ protected:
         render::RegisterTypes();
         ui::RegisterTypes();
         RegisterGameFrameTypes();
+        RegisterServiceTypes();
         core::SetAssetRoots({TANK_ASSETS_DIR, TANK_GENERATED_DIR});
         core::Layers::SetNames({});
         save::SetDataFolder(assets.path() / "data");
