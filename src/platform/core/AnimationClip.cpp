@@ -345,16 +345,10 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view file, std::
 }
 
 std::shared_ptr<const AnimationClip> AnimationClip::Load(std::string_view path, std::string& error) {
-    if (!IsSafeRelativePath(path)) {
-        error = Str("refused resource path \"", path, "\"");
-        return nullptr;
-    }
-    const std::string rel = Str("resources/", path, ".anim.json");
-    auto file = FindAsset(rel);
-    if (!file) {
-        error = Str("animation clip not found: \"", path, "\"");
-        return nullptr;
-    }
+    auto found = FindResourceFile(path, ".anim.json", "animation clip", error);
+    if (!found) return nullptr;
+    const std::string& rel = found->relative;
+    const std::filesystem::path* file = &found->file;
     // Keyed by the file found, so changing the asset roots never serves a stale clip.
     const std::string key = file->string();
     auto& cache = ClipCache();

@@ -612,16 +612,10 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view f
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_view path, std::string& error) {
-    if (!IsSafeRelativePath(path)) {
-        error = Str("refused resource path \"", path, "\"");
-        return nullptr;
-    }
-    const std::string rel = Str("resources/", path, ".controller.json");
-    auto file = FindAsset(rel);
-    if (!file) {
-        error = Str("animator controller not found: \"", path, "\"");
-        return nullptr;
-    }
+    auto found = FindResourceFile(path, ".controller.json", "animator controller", error);
+    if (!found) return nullptr;
+    const std::string& rel = found->relative;
+    const std::filesystem::path* file = &found->file;
     const std::string key = file->string();
     auto& cache = ControllerCache();
     if (auto it = cache.find(key); it != cache.end()) return it->second;

@@ -67,6 +67,23 @@ std::optional<std::string> ReadFileText(const std::filesystem::path& file) {
     return out.str();
 }
 
+std::optional<ResourceFile> FindResourceFile(std::string_view path, std::string_view suffix, std::string_view what,
+                                             std::string& error) {
+    if (!IsSafeRelativePath(path)) {
+        error = Str("refused resource path \"", path, "\"");
+        return std::nullopt;
+    }
+    ResourceFile found;
+    found.relative = Str("resources/", path, suffix);
+    auto file = FindAsset(found.relative);
+    if (!file) {
+        error = Str(what, " not found: \"", path, "\"");
+        return std::nullopt;
+    }
+    found.file = std::move(*file);
+    return found;
+}
+
 std::optional<std::string> ReadAssetText(std::string_view relPath) {
     auto file = FindAsset(relPath);
     if (!file) return std::nullopt;

@@ -25,4 +25,13 @@ void SetAssetRoots(std::vector<std::filesystem::path> roots);  // tests
 
 [[nodiscard]] std::optional<std::string> ReadFileText(const std::filesystem::path& file);
 
+// The file of a resource: "resources/<path><suffix>" under the roots. On failure sets
+// `error` ("refused resource path ..." or "<what> not found: ...").
+struct ResourceFile {
+    std::string relative;          ///< "resources/<path><suffix>", for error texts
+    std::filesystem::path file;
+};
+[[nodiscard]] std::optional<ResourceFile> FindResourceFile(std::string_view path, std::string_view suffix,
+                                                           std::string_view what, std::string& error);
+
 }  // namespace core

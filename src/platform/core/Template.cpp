@@ -237,17 +237,14 @@ std::shared_ptr<TemplateAsset> TemplateAsset::Parse(std::string_view file, std::
 }
 
 std::shared_ptr<TemplateAsset> TemplateAsset::Load(std::string_view path, std::string& error) {
-    std::string rel = Str("resources/", path, ".json");
-    if (!IsSafeRelativePath(path)) {
-        error = Str("refused resource path \"", path, "\"");
-        return nullptr;
-    }
-    auto text = ReadAssetText(rel);
+    auto found = FindResourceFile(path, ".json", "template", error);
+    if (!found) return nullptr;
+    auto text = ReadFileText(found->file);
     if (!text) {
-        error = Str("template not found: \"", path, "\"");
+        error = Str(found->relative, ": cannot be read");
         return nullptr;
     }
-    auto asset = Parse(rel, *text, error);
+    auto asset = Parse(found->relative, *text, error);
     if (asset) asset->path_ = std::string(path);
     return asset;
 }
