@@ -89,10 +89,7 @@ void Engine::DestroyAllObjects() {
 
 Engine::~Engine() {
     // Everything goes, with its disable and destroy hooks.
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        GameObject* go = objects_[i].get();
-        if (go && go->Alive() && !go->transform()->parent()) DestroyObjectTree(*go);
-    }
+    DestroyAllObjects();
     for (auto& r : routines_)
         if (r->handle) r->handle.destroy();
     routines_.clear();
