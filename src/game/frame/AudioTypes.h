@@ -1,0 +1,4 @@
+// Registers the sound and music behaviours for templates and scenes.
+#pragma once
+
+void RegisterAudioTypes();

@@ -1,0 +1,44 @@
+// Mute switch: parsing the platform's message and silencing every source.
+#include "game/frame/MuteSwitchDetector.h"
+
+#include <cctype>
+
+#include "game/frame/AudioController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/native/Headset.h"
+
+std::optional<bool> MuteSwitchDetector::ParseFlag(std::string_view text) {
+    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "true") return true;
+    if (lower == "false") return false;
+    return std::nullopt;
+}
+
+void MuteSwitchDetector::Init() {
+    if (!onMuteSwitchChanged) onMuteSwitchChanged = std::make_unique<MuteSwitchChangedEvent>();
+    soundManagerObject = core::GameObject::FindWithTag(audio::SoundManager::kTag);
+    onMuteSwitchChanged->AddListener(this, &MuteSwitchDetector::MuteEvent);
+    MuteEvent(false);
+}
+
+void MuteSwitchDetector::OnMuteStateChanged(std::string message) {
+    const std::optional<bool> isMute = ParseFlag(message);
+    if (!isMute || !onMuteSwitchChanged) return;
+    onMuteSwitchChanged->Raise(*isMute);
+}
+
+void MuteSwitchDetector::MuteEvent(bool isMute) {
+    // With headphones in, the switch does not silence the game.
+    if (native::IsHeadSetPlugging()) return;
+    if (core::GameObject* main = soundManagerObject.Get()) main->SetActive(!isMute);
+    audio::AudioSource::EnableAll(!isMute);
+    AudioController::isMute = isMute;
+}
+
+void MuteSwitchDetector::OnDestroy() {
+    if (onMuteSwitchChanged) onMuteSwitchChanged->RemoveListener(this, &MuteSwitchDetector::MuteEvent);
+}
