@@ -6,6 +6,7 @@
 #include "app/Host.h"
 #include "game/data/GameDataCheck.h"
 #include "game/ecs/EntityLink.h"
+#include "game/frame/AudioTypes.h"
 #include "game/frame/GameFrameTypes.h"
 #include "game/data/LogicAccDayCtrl.h"
 #include "game/data/SaveTypeSerializers.h"
@@ -50,6 +51,7 @@ void RegisterModules() {
     RegisterEcsTypes();
     RegisterLayerCtrlType();
     RegisterGameFrameTypes();
+    RegisterAudioTypes();
     RegisterServiceTypes();
     RegisterLogicAccDayCtrlType();
     RegisterSaveTypes();

@@ -5,6 +5,7 @@
 
 #include "game/data/MyInfoData.h"
 #include "game/data/PlayerInfoSystem.h"
+#include "game/frame/MuteSwitchDetector.h"
 #include "game/modes/idletd/OfflineRewardMgr.h"
 #include "game/services/FlowAnalytics.h"
 #include "game/services/GameAnalysticCtrl.h"
@@ -49,7 +50,7 @@ void Init::OnCreate() {
     Step("OfflineRewardMgr");
     OfflineRewardMgr::Instance().Init();
     // TaskMgr::Instance().Init();               -- daily tasks
-    // MuteSwitchDetector::Instance().Init();    -- sound and music
+    MuteSwitchDetector::Instance().Init();
     Invoke("PauseOtherMusic", 1.5f);
     Step("UserAttribute");
     if (UserAttribute::_instance()) core::Logger::Info("UserAttribute init");
