@@ -1,6 +1,7 @@
 // Strict template parsing, tree building, cloning and the layer-name table.
 #include "platform/core/Template.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/core/AssetPaths.h"
@@ -39,15 +40,61 @@ bool ParseJson(std::string_view file, std::string_view text, Json& out, std::str
 
 void RegisterNodeKey(std::string key, NodeKeyHandler handler) { NodeKeys()[std::move(key)] = std::move(handler); }
 
+namespace {
+
+// Templates being expanded, innermost last: one that reaches itself would never end.
+std::vector<std::string>& ExpandingTemplates() {
+    static std::vector<std::string> stack;
+    return stack;
+}
+
+// Starts `out` as a copy of the template's root; the node's own keys then override it.
+bool ExpandTemplate(const Json& value, std::string_view file, const std::string& parentPath, TemplateNode& out,
+                    std::string& error) {
+    if (!value.is_string() || value.get<std::string>().empty())
+        return Fail(error, file, parentPath, "\"template\" must be a resource path");
+    const std::string path = value.get<std::string>();
+    auto& stack = ExpandingTemplates();
+    if (std::find(stack.begin(), stack.end(), path) != stack.end())
+        return Fail(error, file, parentPath, Str("template \"", path, "\" includes itself"));
+    stack.push_back(path);
+    std::string inner;
+    auto asset = TemplateAsset::Load(path, inner);
+    stack.pop_back();
+    if (!asset) return Fail(error, file, parentPath, Str("template \"", path, "\": ", inner));
+    out = asset->root();
+    return true;
+}
+
+// A registered key given by both the template and the node: objects merge key by
+// key (the node's win), anything else is replaced.
+void SetExtension(TemplateNode& out, const std::string& key, const Json& value) {
+    for (auto& [k, v] : out.extensions) {
+        if (k != key) continue;
+        if (v.is_object() && value.is_object()) {
+            for (auto f = value.begin(); f != value.end(); ++f) v[f.key()] = f.value();
+        } else {
+            v = value;
+        }
+        return;
+    }
+    out.extensions.emplace_back(key, value);
+}
+
+}  // namespace
+
 bool ParseTemplateNode(const Json& json, std::string_view file, const std::string& parentPath, TemplateNode& out,
                        std::string& error) {
     if (!json.is_object()) return Fail(error, file, parentPath, "a node must be an object");
+    if (auto it = json.find("template"); it != json.end()) {
+        if (!ExpandTemplate(*it, file, parentPath, out, error)) return false;
+    }
     if (auto it = json.find("name"); it != json.end()) {
         if (!it->is_string()) return Fail(error, file, parentPath, "\"name\" must be a text");
         out.name = it->get<std::string>();
     }
     const std::string path = parentPath + "/" + out.name;
-    static const char* known[] = {"name", "active", "tag", "layer", "transform", "components", "children"};
+    static const char* known[] = {"name", "active", "tag", "layer", "transform", "components", "children", "template"};
     for (auto it = json.begin(); it != json.end(); ++it) {
         bool ok = false;
         for (const char* k : known) ok = ok || it.key() == k;
@@ -58,7 +105,7 @@ bool ParseTemplateNode(const Json& json, std::string_view file, const std::strin
             std::string why = ext->second.validate(it.value());
             if (!why.empty()) return Fail(error, file, path, Str("\"", it.key(), "\": ", why));
         }
-        out.extensions.emplace_back(it.key(), it.value());
+        SetExtension(out, it.key(), it.value());
     }
     if (auto it = json.find("active"); it != json.end()) {
         if (!it->is_boolean()) return Fail(error, file, path, "\"active\" must be true or false");

@@ -8,6 +8,11 @@
 //     "children": [ ... ] }
 // "rotation" holds Euler degrees. Other node keys are errors unless a module registered them
 // (the user interface registers "rect"). A scene file is { "name": ..., "objects": [ nodes ] }.
+//
+// "template": "UIPrefab/X" makes the node a copy of that template's tree; the node's own
+// keys then override it: name, active, tag and layer replace, each transform field given
+// replaces, a registered key's object merges key by key, components and children are
+// added after the template's. Scenes share their common parts this way.
 #pragma once
 
 #include <functional>
