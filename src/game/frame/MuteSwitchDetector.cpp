@@ -34,6 +34,8 @@ void MuteSwitchDetector::OnMuteStateChanged(std::string message) {
 void MuteSwitchDetector::MuteEvent(bool isMute) {
     // With headphones in, the switch does not silence the game.
     if (native::IsHeadSetPlugging()) return;
+    // The package's host makes it on its first frame, after start-up has run Init.
+    if (!soundManagerObject) soundManagerObject = core::GameObject::FindWithTag(audio::SoundManager::kTag);
     if (core::GameObject* main = soundManagerObject.Get()) main->SetActive(!isMute);
     audio::AudioSource::EnableAll(!isMute);
     AudioController::isMute = isMute;

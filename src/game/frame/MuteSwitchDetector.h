@@ -27,5 +27,5 @@ public:
     [[nodiscard]] static std::optional<bool> ParseFlag(std::string_view text);
 
     std::unique_ptr<MuteSwitchChangedEvent> onMuteSwitchChanged;
-    core::Ref<core::GameObject> soundManagerObject;  ///< the package's main object, or empty
+    core::Ref<core::GameObject> soundManagerObject;  ///< the package's main object; looked up again while empty
 };
