@@ -243,9 +243,12 @@ void SoundManager::OnEnable() {
 void SoundManager::OnUpdate() {
     Apply();
 }
-void SoundManager::OnDestroy() {
+void SoundManager::OnDisable() {
     for (const Playing& p : playing_) Mixer::Instance().Stop(p.voice);
     playing_.clear();
+}
+void SoundManager::OnDestroy() {
+    OnDisable();
 }
 
 // ---------------------------------------------------------------- playlists

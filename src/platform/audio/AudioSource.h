@@ -108,6 +108,7 @@ public:
 
     void OnEnable() override;
     void OnUpdate() override;
+    void OnDisable() override;  ///< a deactivated package falls silent, as its sources would
     void OnDestroy() override;
 
 private:

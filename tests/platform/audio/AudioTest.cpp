@@ -230,6 +230,18 @@ TEST_F(SoundManagerTest, PlaylistPlaysItsClipsInTurnAndLoops) {
     EXPECT_FALSE(playlists->isPlaying());
 }
 
+TEST_F(SoundManagerTest, ADeactivatedPackageFallsSilentAndPlaysAgainOnceActive) {
+    ASSERT_TRUE(SoundManager::PlaySound3DAtVector3("shot", {}));
+    ASSERT_TRUE(SoundManager::PlaySound3DAtVector3("shot", {}));
+    root->SetActive(false);
+    EXPECT_EQ(Mixer::Instance().voiceCount(), 0u);
+    EXPECT_FALSE(SoundManager::PlaySound3DAtVector3("shot", {}));
+    root->SetActive(true);
+    EXPECT_EQ(SoundManager::PlayingCount("shot"), 0);
+    EXPECT_TRUE(SoundManager::PlaySound3DAtVector3("shot", {}));
+    EXPECT_EQ(SoundManager::PlayingCount("shot"), 1);
+}
+
 TEST(MixerTest, MixesPitchedAndPannedVoices) {
     Mixer& m = Mixer::Instance();
     m.Reset();
