@@ -1,8 +1,12 @@
 #include "game/data/MyInfoData.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "game/battle/systems/GameCtrl.h"
 #include "game/data/ConfigParse.h"
+#include "game/data/TankUpgradeManager.h"
+#include "game/ecs/generated/GameEntity.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
@@ -585,4 +589,184 @@ const TipsByRandom* MyInfoData::getTipsByRandom() {
     if (!d || d->_TipsByRandom.empty()) return nullptr;
     const int r = Random(0, 1000);
     return &d->_TipsByRandom[static_cast<std::size_t>(r) % d->_TipsByRandom.size()];
+}
+
+// ---- tank stats -----------------------------------------------------------------------
+
+namespace {
+
+// The cells of one build, parsed before anything is added; the first cell that
+// does not parse is kept for the report.
+class StatCells {
+public:
+    float Real(std::string_view where, std::string_view column, const std::string& text) {
+        if (std::optional<float> v = configparse::ParseFloat(text)) return *v;
+        Fail(where, column, text, "a number");
+        return 0.0f;
+    }
+    int Whole(std::string_view where, std::string_view column, const std::string& text) {
+        if (std::optional<int> v = ParseInt(text)) return *v;
+        Fail(where, column, text, "a whole number");
+        return 0;
+    }
+    bool Flag(std::string_view where, std::string_view column, const std::string& text) {
+        if (std::optional<bool> v = configparse::ParseBool(text)) return *v;
+        Fail(where, column, text, "true or false");
+        return false;
+    }
+    void Fail(std::string_view where, std::string_view column, std::string_view text, std::string_view what) {
+        if (failure_.empty()) failure_ = core::Str(where, " ", column, " \"", text, "\" is not ", what);
+    }
+    [[nodiscard]] const std::string& failure() const { return failure_; }
+
+private:
+    std::string failure_;
+};
+
+// The columns the level row and the skin row share.
+struct StatFactors {
+    float health, attack, moveSpeed, attackSpeed, shootRange, shellSpeed;
+    int bagCount;
+    float crit, attenuationCoefficient, attackRange;
+};
+
+template <class Row>
+StatFactors ReadFactors(StatCells& cells, std::string_view where, const Row& row) {
+    StatFactors f{};
+    f.health = cells.Real(where, "Health", row.Health);
+    f.attack = cells.Real(where, "Attack", row.Attack);
+    f.moveSpeed = cells.Real(where, "MoveSpeed", row.MoveSpeed);
+    f.attackSpeed = cells.Real(where, "AttackSpeed", row.AttackSpeed);
+    f.shootRange = cells.Real(where, "ShootRange", row.ShootRange);
+    f.shellSpeed = cells.Real(where, "ShellSpeed", row.ShellSpeed);
+    f.bagCount = cells.Whole(where, "BagCount", row.BagCount);
+    f.crit = cells.Real(where, "Crit", row.Crit);
+    f.attenuationCoefficient = cells.Real(where, "AttenuationCoefficient", row.AttenuationCoefficient);
+    f.attackRange = cells.Real(where, "AttackRange", row.AttackRange);
+    return f;
+}
+
+// The player's upgrade percentages as factors; all 1 without an upgrade level.
+struct UpgradeFactors {
+    float health = 1.0f, attack = 1.0f, move = 1.0f, attackSpeed = 1.0f, range = 1.0f, crit = 1.0f;
+};
+
+UpgradeFactors ReadUpgrade(StatCells& cells, const TankUpgradeConfig& up) {
+    const auto factor = [&](std::string_view column, const std::string& text) {
+        return cells.Real("upgrade row", column, text) / 100.0f + 1.0f;
+    };
+    UpgradeFactors u;
+    u.health = factor("hp", up.hp);
+    u.attack = factor("attack", up.attack);
+    u.move = factor("moveSpeed", up.moveSpeed);
+    u.attackSpeed = factor("attackSpeed", up.attackSpeed);
+    u.range = factor("shootRange", up.shootRange);
+    u.crit = factor("crit", up.crit);
+    return u;
+}
+
+bool HasAnyAddedStat(const GameEntity& e) {
+    return e.hasLevel() || e.hasExp() || e.hasHealth() || e.hasAttack() || e.hasShootRange() || e.hasShellSpeed() ||
+           e.hasBagCount() || e.hasCurrentBagCount() || e.hasCrit() || e.hasAttenuationCoefficient() ||
+           e.hasAttackRange() || e.hasThrough() || e.hasElastic();
+}
+
+}  // namespace
+
+void MyInfoData::addTankEntityBasicData(GameEntity* entity, int level, std::string_view aiLevel) {
+    if (!entity || !entity->hasID() || !entity->hasTankSkinID()) {
+        core::ErrorChannel::Report("tank stats: the entity needs its ID and TankSkinID first; no stats added");
+        return;
+    }
+    const int id = entity->iD().ID;
+    const std::string skinId = entity->tankSkinID().tankSkinID;
+    const auto refuse = [&](std::string_view why) {
+        core::ErrorChannel::Report(core::Str("tank stats of ", id, " (", skinId, "): ", why, "; no stats added"));
+    };
+    // Half a tank (and a spent bonus) is worse than none.
+    if (HasAnyAddedStat(*entity)) {
+        refuse("the entity already has stats");
+        return;
+    }
+
+    const LogicData* levelRow = getLevelData(level);
+    if (!levelRow) {
+        refuse(core::Str("no level row ", level));
+        return;
+    }
+    const TankSkinConfigure skinRow = getTankSkinConfigure(skinId);
+
+    StatCells cells;
+    const std::string levelWhere = core::Str("level row ", level);
+    const int exp = cells.Whole(levelWhere, "Exp", levelRow->Exp);
+    const StatFactors L = ReadFactors(cells, levelWhere, *levelRow);
+    const bool through = cells.Flag(levelWhere, "Through", levelRow->Through);
+    const bool elastic = cells.Flag(levelWhere, "Elastic", levelRow->Elastic);
+    const StatFactors S = ReadFactors(cells, core::Str("skin ", skinId), skinRow);
+
+    // Upgrades count for the player's tank only.
+    UpgradeFactors u;
+    if (id == MyInfoData::ID) {
+        if (std::optional<int> tankId = ParseInt(skinId)) {
+            if (const TankUpgradeConfig* up = TankUpgradeManager::Instance().GetTankUpgradeConfig(*tankId)) {
+                u = ReadUpgrade(cells, *up);
+            }
+        } else {
+            cells.Fail("TankSkinID", "", skinId, "a tank ID");
+        }
+    }
+
+    const bool withProfile = !aiLevel.empty();
+    float bloodPercent = 1.0f;
+    if (withProfile) {
+        const AIInfoConfigure* profile = getAIInfoConfigure(aiLevel);
+        if (!profile) {
+            refuse(core::Str("no computer-tank profile \"", aiLevel, "\""));
+            return;
+        }
+        bloodPercent = cells.Real(core::Str("profile ", aiLevel), "bloodPercent", profile->bloodPercent);
+    }
+    if (!cells.failure().empty()) {
+        refuse(cells.failure());
+        return;
+    }
+
+    // Added, then replaced: observers of level changes hear of the first level too.
+    entity->AddLevel(level + 1);
+    entity->ReplaceLevel(level + 1);
+    entity->AddExp(exp);
+
+    // Each product in this bracketing, in single precision, so results match to the bit.
+    float health;
+    if (!withProfile) {
+        const int bonus = GameCtrl::freeUp;
+        health = u.health * (L.health * S.health);
+        if (bonus == 1) {
+            health = health * 1.5f;
+            GameCtrl::freeUp = 0;
+        }
+    } else {
+        health = u.health * ((bloodPercent * L.health) * S.health);
+    }
+    entity->AddHealth(health);
+
+    float attack = u.attack * (L.attack * S.attack);
+    if (id == MyInfoData::ID && GameCtrl::freeUp == 2) {
+        attack = attack * 1.5f;
+        GameCtrl::freeUp = 0;
+    }
+    entity->AddAttack(attack);
+
+    entity->ReplaceExtraSpeed(0.0f, u.move * (L.moveSpeed * S.moveSpeed), 1.0f);
+    entity->ReplaceMoreAttackSpeed(u.attackSpeed * (L.attackSpeed * S.attackSpeed), 0.0f);
+    entity->AddShootRange(u.range * (L.shootRange * S.shootRange));
+    entity->AddShellSpeed(L.shellSpeed * S.shellSpeed);
+    const int bagCount = L.bagCount + S.bagCount;
+    entity->AddBagCount(bagCount);
+    entity->AddCurrentBagCount(bagCount);  // a full magazine
+    entity->AddCrit(u.crit * (L.crit * S.crit));
+    entity->AddAttenuationCoefficient(L.attenuationCoefficient * S.attenuationCoefficient);
+    entity->AddAttackRange(L.attackRange * S.attackRange);
+    entity->AddThrough(through);
+    entity->AddElastic(elastic);
 }

@@ -18,6 +18,8 @@
 #include "game/data/GameDataLoader.h"
 #include "game/data/TankGameData.h"
 
+class GameEntity;
+
 class MyInfoData {
 public:
     // Uniform integer in [minInclusive, maxExclusive).
@@ -190,6 +192,16 @@ public:
     static std::vector<std::string> getRandomSkill(int level);
     static const NameConfigure* getNameConfigure();
     static const TipsByRandom* getTipsByRandom();
+
+    // ---- tank stats
+    // Gives a tank entity that has its ID and TankSkinID (and no stats yet) its
+    // stat components from level row `level`, its skin row, its upgrade level
+    // (the player's tank only) and, for a computer tank, the profile `aiLevel`
+    // (empty for a tank without one). Spends GameCtrl::freeUp when the bonus
+    // fits this tank. Without a level row nothing is added and the bonus stays;
+    // so too, with one line on the error channel, when a cell it needs is not a
+    // number or the profile has no row.
+    static void addTankEntityBasicData(GameEntity* entity, int level, std::string_view aiLevel = {});
 
     // Name of a GameMode number; a number without a name gives its digits.
     static std::string GameModeName(int mode);

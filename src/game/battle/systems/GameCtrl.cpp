@@ -1,0 +1,4 @@
+// The match runner.
+#include "game/battle/systems/GameCtrl.h"
+
+int GameCtrl::freeUp = 0;
