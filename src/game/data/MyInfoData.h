@@ -198,9 +198,9 @@ public:
     // stat components from level row `level`, its skin row, its upgrade level
     // (the player's tank only) and, for a computer tank, the profile `aiLevel`
     // (empty for a tank without one). Spends GameCtrl::freeUp when the bonus
-    // fits this tank. Without a level row nothing is added and the bonus stays;
-    // so too, with one line on the error channel, when a cell it needs is not a
-    // number or the profile has no row.
+    // fits this tank. Without a level row, with a profile that has no row or a
+    // cell that does not parse, nothing is added, the bonus stays and one line
+    // goes to the error channel.
     static void addTankEntityBasicData(GameEntity* entity, int level, std::string_view aiLevel = {});
 
     // Name of a GameMode number; a number without a name gives its digits.
