@@ -4,7 +4,9 @@
 #include <locale>
 
 #include "game/data/MyInfoData.h"
+#include "game/data/PlayerBufferCtrl.h"
 #include "game/data/PlayerInfoSystem.h"
+#include "game/data/TankFreeManager.h"
 #include "game/frame/MuteSwitchDetector.h"
 #include "game/modes/idletd/OfflineRewardMgr.h"
 #include "game/services/FlowAnalytics.h"
@@ -39,13 +41,13 @@ void Init::OnCreate() {
     (void)GameAnalysticCtrl::Instance();
     Step("PlayerInfoSystem");
     PlayerInfoSystem::Instance().Init();
-    // PlayerBufferCtrl::Instance().Init();      -- buffer cards
+    PlayerBufferCtrl::Instance().Init();
     // UITweenTool::Instance().Init();           -- pop-up tweens, tips and toasts
     // MainMenuUICtrl::InitMainUICount = 0;      -- the main menu
     // StoreKitMgr::Instance().Init();           -- the rating prompt
     // InterChangeToVedio::Instace().Init();     -- the video/interstitial exchange counters
     // RewardManager::Instance().Init();         -- the reward pop-up
-    // TankFreeManager::Instance().Init();       -- free trial tanks
+    TankFreeManager::Instance().Init();
     // TankUpgradeManager::Instance().Init();    -- tank upgrades
     Step("OfflineRewardMgr");
     OfflineRewardMgr::Instance().Init();
@@ -85,7 +87,7 @@ void Init::OnQuit() {
 
 // The upgrade manager saves before the offline manager on quit, after it on focus loss.
 void Init::SaveCollections(bool quitting) {
-    // PlayerBufferCtrl saves its boost cards            -- buffer cards
+    PlayerBufferCtrl::Instance().Save();
     // InterChangeToVedio::Instace().OnCloseGame();     -- the video/interstitial exchange counters
     Step("GameAnalysticCtrl");
     GameAnalysticCtrl::Instance().OnCloseGame();
