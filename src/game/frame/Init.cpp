@@ -6,6 +6,7 @@
 #include "game/data/MyInfoData.h"
 #include "game/data/PlayerBufferCtrl.h"
 #include "game/data/PlayerInfoSystem.h"
+#include "game/data/TaskMgr.h"
 #include "game/data/TankFreeManager.h"
 #include "game/frame/MuteSwitchDetector.h"
 #include "game/modes/idletd/OfflineRewardMgr.h"
@@ -51,7 +52,7 @@ void Init::OnCreate() {
     // TankUpgradeManager::Instance().Init();    -- tank upgrades
     Step("OfflineRewardMgr");
     OfflineRewardMgr::Instance().Init();
-    // TaskMgr::Instance().Init();               -- daily tasks
+    TaskMgr::Instance().Init();
     MuteSwitchDetector::Instance().Init();
     Invoke("PauseOtherMusic", 1.5f);
     Step("UserAttribute");
@@ -100,7 +101,7 @@ void Init::SaveCollections(bool quitting) {
         OfflineRewardMgr::Instance().OnCloseGame();
         // TankUpgradeManager::Instance().OnCloseGame(); -- tank upgrades
     }
-    // TaskMgr::Instance().OnCloseGame();               -- daily tasks
+    TaskMgr::Instance().OnCloseGame();
 }
 
 void Init::PauseOtherMusic() {
