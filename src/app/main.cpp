@@ -11,6 +11,7 @@
 #include "game/data/LogicAccDayCtrl.h"
 #include "game/data/SaveTypeSerializers.h"
 #include "game/frame/LayerCtrl.h"
+#include "game/frame/TextViewTypes.h"
 #include "game/services/ServiceTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Animator.h"
@@ -52,6 +53,7 @@ void RegisterModules() {
     RegisterLayerCtrlType();
     RegisterGameFrameTypes();
     RegisterAudioTypes();
+    RegisterTextViewTypes();
     RegisterServiceTypes();
     RegisterLogicAccDayCtrlType();
     RegisterSaveTypes();
