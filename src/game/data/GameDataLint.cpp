@@ -29,6 +29,21 @@ constexpr double kStartRadius = 282.8;   // the radius of the circle a match sta
 constexpr float kMinAttenuation = 1.1f;  // hit damage keeps a margin at full range
 constexpr float kMinInterval = 0.05f;    // seconds between shots, at the very fastest
 
+// Where a brace stands outside a "{0}"-style placeholder (an opening brace, digits,
+// a closing brace), or npos. The toast replaces "{0}" as plain text, so "{ 0}" or a
+// lone brace would reach the player as it stands.
+std::size_t StrayBrace(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '}') return i;
+        if (text[i] != '{') continue;
+        std::size_t end = i + 1;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        if (end == i + 1 || end == text.size() || text[end] != '}') return i;
+        i = end;
+    }
+    return std::string_view::npos;
+}
+
 std::vector<std::string> Split(const std::string& text, const std::string& separator) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -954,10 +969,14 @@ private:
                 Fail("_TextConfig row ", r + 1, " ID: \"", t.ID, "\" is not a plain decimal ID");
             if (!byId.emplace(t.ID, &t).second) Fail("_TextConfig row ", r + 1, " ID: \"", t.ID, "\" appears twice");
             for (const auto& column : ConfigSchema<TextConfig>::Columns()) {
-                if (column.name == "ID" || column.name == "Permanecer") continue;
-                if ((t.*std::get<std::string TextConfig::*>(column.member)).empty()) {
-                    Fail("_TextConfig ", t.ID, " ", column.name, ": empty");
+                if (column.name == "ID") continue;
+                const std::string& cell = t.*std::get<std::string TextConfig::*>(column.member);
+                if (const std::size_t at = StrayBrace(cell); at != std::string::npos) {
+                    Fail("_TextConfig ", t.ID, " ", column.name, ": brace at byte ", at,
+                         " is not part of a \"{0}\"-style placeholder");
                 }
+                if (column.name == "Permanecer") continue;
+                if (cell.empty()) Fail("_TextConfig ", t.ID, " ", column.name, ": empty");
             }
         }
         auto require = [&](std::string_view where, const std::string& id, const std::vector<std::string>& marks) {

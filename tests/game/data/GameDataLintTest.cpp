@@ -130,6 +130,37 @@ TEST(GameDataLint, CatchesSeededFaults) {
     }
 }
 
+// The toast fills "{0}" by plain replacement, so any other brace would be shown as it stands.
+TEST(GameDataLint, TextBracesArePlaceholdersOnly) {
+    struct Case {
+        const char* cell;
+        const char* expected;  // empty: no brace problem
+    };
+    const Case cases[] = {
+        {"Level {0}", ""},
+        {"{0}/{1} and {12}", ""},
+        {"Level {0", "French: brace at byte 6"},
+        {"Level { 0}", "French: brace at byte 6"},
+        {"Level {}", "French: brace at byte 6"},
+        {"Level {x}", "French: brace at byte 6"},
+        {"Level 0} {0}", "French: brace at byte 7"},
+        {"{0}{{0}}", "French: brace at byte 3"},
+    };
+    for (const Case& c : cases) {
+        TankGameData copy = Shipped();
+        for (auto& t : copy._TextConfig) {
+            if (t.ID == "175") t.French = c.cell;
+        }
+        const std::string report = Joined(GameDataLint::Check(copy));
+        if (*c.expected) {
+            const std::string line = std::string("_TextConfig 175 ") + c.expected;
+            EXPECT_NE(report.find(line), std::string::npos) << c.cell << ":\n" << report;
+        } else {
+            EXPECT_EQ(report.find("brace"), std::string::npos) << c.cell << ":\n" << report;
+        }
+    }
+}
+
 TEST(GameDataCheck, ReportsAndExitStatus) {
     std::ostringstream clean;
     EXPECT_EQ(RunGameDataCheck(clean), 0) << clean.str();
