@@ -1,9 +1,57 @@
-// The localised text lookup.
+// The main menu's mode buttons and the localised text lookup.
 #include "game/menus/MainMenuUICtrl.h"
 
 #include "game/data/GlobalPersistanceData.h"
 #include "game/data/MyInfoData.h"
+#include "game/frame/LoadingScenesCtrl.h"
+#include "game/frame/UITweenTool.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Widgets.h"
+
+using Mode = GlobalPersistanceData::GameMode;
+
+// The seasonal third mode plays as free-for-all on its own scene.
+const std::array<MainMenuUICtrl::ModeButton, 5> MainMenuUICtrl::kModeButtons{{
+    {"Endless", Mode::Endless, 1, false},
+    {"MidLevel", Mode::MidLevel, 2, false},
+    {"HighLevel", Mode::HighLevel, 3, false},
+    {"ThirdMode", Mode::Endless, 4, true},
+    {"TD", Mode::TD, 6, false},
+}};
+
+void MainMenuUICtrl::OnCreate() {
+    UITweenTool::Instance().isMain = true;
+    isChristmasModle = false;
+    core::Transform* modes = transform()->Find("modes");
+    for (const ModeButton& mode : kModeButtons) {
+        core::Transform* child = modes ? modes->Find(mode.child) : nullptr;
+        ui::Button* button = child ? child->gameObject()->GetComponent<ui::Button>() : nullptr;
+        if (!button) {
+            core::ErrorChannel::Report(core::Str("main menu: no button \"modes/", mode.child, "\""));
+            continue;
+        }
+        const ModeButton* which = &mode;
+        button->onClick.AddListener([which] { StartMode(*which); });
+    }
+}
+
+void MainMenuUICtrl::ShareThirdMode() {
+    MyInfoData::SetThirdModeQuery([] { return isThirdModle; });
+}
+
+void MainMenuUICtrl::OnDestroy() {
+    if (UITweenTool::Exists()) UITweenTool::Instance().isMain = false;
+}
+
+void MainMenuUICtrl::StartMode(const ModeButton& button) {
+    GlobalPersistanceData::CurrentGameMode = button.mode;
+    // Cleared by the other modes, or a later free-for-all match would still count
+    // its tanks as the seasonal one.
+    isThirdModle = button.thirdMode;
+    if (button.thirdMode) isChristmasModle = true;
+    PanelMgr::Instance().OpenPanel<LoadingScenesCtrl>("UIPrefab/加载页面", {button.scene});
+}
 
 const std::string& MainMenuUICtrl::TextFor(const TextConfig& row, Language language) {
     static const std::string none;
