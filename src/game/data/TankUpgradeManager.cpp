@@ -10,6 +10,7 @@
 #include "game/data/MyInfoData.h"
 #include "game/data/ProfileStore.h"
 #include "game/data/SaveKeys.h"
+#include "game/frame/AudioController.h"
 #include "game/frame/QvTools.h"
 #include "platform/core/Log.h"
 
@@ -130,6 +131,7 @@ void TankUpgradeManager::UpgradeEvent(int tankId, TankUpgradeState state) {
             return;
         }
         ++level->second;
+        AudioController::Instance().SoundPlay(AudioName::levelup, GlobalPersistanceData::Instance().SFXVolume());
     }
     SetIsShowPoint();
 }

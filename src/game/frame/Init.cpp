@@ -6,6 +6,7 @@
 #include "game/data/MyInfoData.h"
 #include "game/data/PlayerBufferCtrl.h"
 #include "game/data/PlayerInfoSystem.h"
+#include "game/data/TankUpgradeManager.h"
 #include "game/data/TaskMgr.h"
 #include "game/data/TankFreeManager.h"
 #include "game/frame/MuteSwitchDetector.h"
@@ -49,7 +50,8 @@ void Init::OnCreate() {
     // InterChangeToVedio::Instace().Init();     -- the video/interstitial exchange counters
     // RewardManager::Instance().Init();         -- the reward pop-up
     TankFreeManager::Instance().Init();
-    // TankUpgradeManager::Instance().Init();    -- tank upgrades
+    Step("TankUpgradeManager");
+    TankUpgradeManager::Instance().Init();
     Step("OfflineRewardMgr");
     OfflineRewardMgr::Instance().Init();
     TaskMgr::Instance().Init();
@@ -93,13 +95,15 @@ void Init::SaveCollections(bool quitting) {
     Step("GameAnalysticCtrl");
     GameAnalysticCtrl::Instance().OnCloseGame();
     if (quitting) {
-        // TankUpgradeManager::Instance().OnCloseGame(); -- tank upgrades
+        Step("TankUpgradeManager");
+        TankUpgradeManager::Instance().OnCloseGame();
         Step("OfflineRewardMgr");
         OfflineRewardMgr::Instance().OnCloseGame();
     } else {
         Step("OfflineRewardMgr");
         OfflineRewardMgr::Instance().OnCloseGame();
-        // TankUpgradeManager::Instance().OnCloseGame(); -- tank upgrades
+        Step("TankUpgradeManager");
+        TankUpgradeManager::Instance().OnCloseGame();
     }
     TaskMgr::Instance().OnCloseGame();
 }

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "game/data/GlobalPersistanceData.h"
 #include "game/data/PlayerInfoSystem.h"
+#include "game/data/TankUpgradeManager.h"
 #include "game/frame/GameFrameTypes.h"
 #include "game/frame/Init.h"
 #include "game/modes/idletd/OfflineRewardMgr.h"
@@ -35,6 +37,8 @@ protected:
         GameAnalysticCtrl::ResetForTests();
         OfflineRewardMgr::ResetForTests();
         PlayerInfoSystem::ResetForTests();
+        TankUpgradeManager::ResetForTests();
+        GlobalPersistanceData::ResetForTests();
         save::ResetDataFolder();
     }
     static Init* MakeInit() { return core::GameObject::Create("Init")->AddComponent<Init>(); }
@@ -42,8 +46,12 @@ protected:
     std::vector<std::string> steps;
 };
 
-const std::vector<std::string> kStartup = {"PlatformFactory",  "MyInfoData",       "GameAnalysticCtrl",
-                                           "PlayerInfoSystem", "OfflineRewardMgr", "UserAttribute"};
+const std::vector<std::string> kStartup = {"PlatformFactory",  "MyInfoData",         "GameAnalysticCtrl",
+                                           "PlayerInfoSystem", "TankUpgradeManager", "OfflineRewardMgr",
+                                           "UserAttribute"};
+// Focus loss saves the upgrades after the offline stamp, quit before it.
+const std::vector<std::string> kFocusLossSaves = {"GameAnalysticCtrl", "OfflineRewardMgr", "TankUpgradeManager"};
+const std::vector<std::string> kQuitSaves = {"GameAnalysticCtrl", "TankUpgradeManager", "OfflineRewardMgr"};
 
 TEST_F(InitTest, StartupRunsInOrderOnceEvenWithTwoInitsInOneFrame) {
     MakeInit();
@@ -67,8 +75,9 @@ TEST_F(InitTest, ALaterSceneInitRunsNothingButStillSaves) {
     EXPECT_TRUE(steps.empty());
     engine->DeliverFocus(false);
     // Both objects save.
-    EXPECT_EQ(steps, (std::vector<std::string>{"GameAnalysticCtrl", "OfflineRewardMgr", "GameAnalysticCtrl",
-                                               "OfflineRewardMgr"}));
+    std::vector<std::string> twice = kFocusLossSaves;
+    twice.insert(twice.end(), kFocusLossSaves.begin(), kFocusLossSaves.end());
+    EXPECT_EQ(steps, twice);
 }
 
 TEST_F(InitTest, FocusStopsAndRestartsTime) {
@@ -77,7 +86,7 @@ TEST_F(InitTest, FocusStopsAndRestartsTime) {
     steps.clear();
     engine->DeliverFocus(false);
     EXPECT_EQ(engine->timeScale(), 0.0f);
-    EXPECT_EQ(steps, (std::vector<std::string>{"GameAnalysticCtrl", "OfflineRewardMgr"}));
+    EXPECT_EQ(steps, kFocusLossSaves);
     steps.clear();
     engine->DeliverFocus(true);
     EXPECT_EQ(engine->timeScale(), 1.0f);
@@ -91,7 +100,7 @@ TEST_F(InitTest, QuitSavesWithoutTouchingTime) {
     engine->SetTimeScale(0.5f);
     engine->DeliverQuit();
     EXPECT_EQ(engine->timeScale(), 0.5f);
-    EXPECT_EQ(steps, (std::vector<std::string>{"GameAnalysticCtrl", "OfflineRewardMgr"}));
+    EXPECT_EQ(steps, kQuitSaves);
 }
 
 TEST_F(InitTest, PauseOtherMusicIsScheduledAfterStartup) {
