@@ -1,0 +1,4 @@
+// Registration of the battle systems' behaviours for templates and scenes.
+#pragma once
+
+void RegisterBattleSystemTypes();
