@@ -4,13 +4,16 @@
 #include <iostream>
 
 #include "app/Host.h"
+#include "game/battle/systems/BattleSystemTypes.h"
 #include "game/data/GameDataCheck.h"
+#include "game/devtools/PopupShowcase.h"
 #include "game/ecs/EntityLink.h"
 #include "game/frame/AudioTypes.h"
 #include "game/frame/GameFrameTypes.h"
 #include "game/data/LogicAccDayCtrl.h"
 #include "game/data/SaveTypeSerializers.h"
 #include "game/frame/LayerCtrl.h"
+#include "game/frame/PopupTypes.h"
 #include "game/frame/TextViewTypes.h"
 #include "game/services/ServiceTypes.h"
 #include "platform/audio/AudioSource.h"
@@ -57,6 +60,9 @@ void RegisterModules() {
     RegisterServiceTypes();
     RegisterLogicAccDayCtrlType();
     RegisterSaveTypes();
+    RegisterPopupTypes();
+    RegisterBattleSystemTypes();
+    RegisterPopupShowcase();
 }
 
 // The engine's module objects: made after the engine, gone before it.
@@ -151,6 +157,7 @@ int main(int argc, char** argv) {
     if (showcase) {
         if (auto asset = core::Resources::Load<core::TemplateAsset>("Debug/RenderShowcase")) core::Instantiate(*asset);
     }
+    OpenPopupShowcaseIfAsked();
 
     app::RunSummary summary;
     int status = 0;

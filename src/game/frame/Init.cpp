@@ -10,6 +10,7 @@
 #include "game/data/TaskMgr.h"
 #include "game/data/TankFreeManager.h"
 #include "game/frame/MuteSwitchDetector.h"
+#include "game/frame/UITweenTool.h"
 #include "game/modes/idletd/OfflineRewardMgr.h"
 #include "game/services/FlowAnalytics.h"
 #include "game/services/GameAnalysticCtrl.h"
@@ -44,7 +45,7 @@ void Init::OnCreate() {
     Step("PlayerInfoSystem");
     PlayerInfoSystem::Instance().Init();
     PlayerBufferCtrl::Instance().Init();
-    // UITweenTool::Instance().Init();           -- pop-up tweens, tips and toasts
+    UITweenTool::Instance().Init();
     // MainMenuUICtrl::InitMainUICount = 0;      -- the main menu
     // StoreKitMgr::Instance().Init();           -- the rating prompt
     // InterChangeToVedio::Instace().Init();     -- the video/interstitial exchange counters
