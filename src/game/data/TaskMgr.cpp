@@ -49,7 +49,7 @@ int Draw(int minInclusive, int maxExclusive) {
     return core::CosmeticRandom().Range(minInclusive, maxExclusive);
 }
 
-// Counters only grow; a sum past the largest integer stays there.
+// A sum past either end of the integers stays at that end.
 void Add(int& counter, int num) {
     counter = static_cast<int>(std::clamp<long long>(static_cast<long long>(counter) + num, INT_MIN, INT_MAX));
 }
