@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/Host.h"
+#include "app/ScriptedClicks.h"
 #include "game/battle/systems/BattleSystemTypes.h"
 #include "game/data/GameDataCheck.h"
 #include "game/devtools/PopupShowcase.h"
@@ -13,6 +14,7 @@
 #include "game/data/LogicAccDayCtrl.h"
 #include "game/data/SaveTypeSerializers.h"
 #include "game/frame/LayerCtrl.h"
+#include "game/frame/LoadingScenesCtrl.h"
 #include "game/frame/PopupTypes.h"
 #include "game/frame/TextViewTypes.h"
 #include "game/services/ServiceTypes.h"
@@ -56,6 +58,7 @@ void RegisterModules() {
     RegisterLayerCtrlType();
     RegisterGameFrameTypes();
     RegisterAudioTypes();
+    RegisterLoadingTypes();
     RegisterTextViewTypes();
     RegisterServiceTypes();
     RegisterLogicAccDayCtrlType();
@@ -102,6 +105,8 @@ int main(int argc, char** argv) {
     native::RegisterFlags(flags, nativeFlags);
     flags.AddString("--unfocused", "FROM-TO[,FROM-TO]",
                     "headless: host ticks during which the window has no focus (the game pauses)", &unfocusedText);
+    std::vector<core::FlagFrameFile> clickFlags;
+    app::RegisterClickFlag(flags, &clickFlags);
     if (auto status = core::HandleCommandLine(flags, argc, argv, std::cout, std::cerr)) return *status;
     if (checkData) return RunGameDataCheck(std::cout);
 
@@ -153,6 +158,10 @@ int main(int argc, char** argv) {
         bool reward = w.ShowingKind() == native::AdvertKind::Reward;
         render::DrawAdvertOverlay(list, reward ? "Rewarded video" : "Advert", w.RemainingSeconds());
     });
+    std::vector<app::ScriptedClick> clicks;
+    for (const core::FlagFrameFile& c : clickFlags) clicks.push_back({c.frame, c.file});
+    app::ClickScript clickScript(std::move(clicks));
+    clickScript.Attach(engine);
     app::StartGame(engine, options);
     if (showcase) {
         if (auto asset = core::Resources::Load<core::TemplateAsset>("Debug/RenderShowcase")) core::Instantiate(*asset);
@@ -174,6 +183,7 @@ int main(int argc, char** argv) {
     audio::CloseOutput();
     // A screenshot asked for and not written is a failed run.
     if (render::RenderSystem::Instance().FinishScreenshots() > 0 && status == 0) status = 1;
+    if (clickScript.failed() > 0 && status == 0) status = 1;  // the scripted walk went astray
     std::printf("frames run: %lld (host ticks %lld)\ngame seconds: %.3f\nwall time: %.3f s\n",
                 static_cast<long long>(summary.gameFrames), static_cast<long long>(summary.ticks), summary.gameSeconds,
                 summary.wallSeconds);

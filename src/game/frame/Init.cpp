@@ -11,6 +11,7 @@
 #include "game/data/TankFreeManager.h"
 #include "game/frame/MuteSwitchDetector.h"
 #include "game/frame/UITweenTool.h"
+#include "game/data/RewardManager.h"
 #include "game/modes/idletd/OfflineRewardMgr.h"
 #include "game/services/FlowAnalytics.h"
 #include "game/services/GameAnalysticCtrl.h"
@@ -49,7 +50,7 @@ void Init::OnCreate() {
     // MainMenuUICtrl::InitMainUICount = 0;      -- the main menu
     // StoreKitMgr::Instance().Init();           -- the rating prompt
     // InterChangeToVedio::Instace().Init();     -- the video/interstitial exchange counters
-    // RewardManager::Instance().Init();         -- the reward pop-up
+    RewardManager::Instance().Init();
     TankFreeManager::Instance().Init();
     Step("TankUpgradeManager");
     TankUpgradeManager::Instance().Init();
