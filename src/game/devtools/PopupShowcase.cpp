@@ -15,7 +15,6 @@
 namespace {
 bool g_showcaseAsked = false;
 constexpr const char* kAndroidBackTemplate = "UIPrefab/AndroidBack";
-constexpr int kLanguageCount = 15;
 }  // namespace
 
 void PopupShowcase::OnStart() {
@@ -61,8 +60,9 @@ void PopupShowcase::OpenPopup(ui::CanvasGroup* popup) {
 }
 
 void PopupShowcase::NextLanguage() {
-    int next = (static_cast<int>(GlobalPersistanceData::GetCurrentLanguage()) + 1) % kLanguageCount;
-    GlobalPersistanceData::SetCurrentLanguage(static_cast<Language>(next));
+    // The shipped texts differ between these two; the other columns repeat the English.
+    bool chinese = GlobalPersistanceData::GetCurrentLanguage() == Language::CNSimple;
+    GlobalPersistanceData::SetCurrentLanguage(chinese ? Language::English : Language::CNSimple);
 }
 
 void PopupShowcase::OnUpdate() {
@@ -80,7 +80,7 @@ void RegisterPopupShowcase() {
     core::CommandLineFlags().AddSwitch(
         "--popup-showcase",
         "after start-up, open two placeholder pop-ups over the backdrop (Escape closes the top one, L "
-        "switches the language)",
+        "switches between Chinese and English)",
         &g_showcaseAsked);
 }
 

@@ -21,7 +21,7 @@ public:
 
     // Opens a pop-up the way the game's pop-ups open: animation, fade, back stack.
     static void OpenPopup(ui::CanvasGroup* popup);
-    // The next of the fifteen languages, wrapping round.
+    // Simplified Chinese and English by turns.
     void NextLanguage();
 
     std::vector<core::Ref<ui::CanvasGroup>> popups;  ///< opened in this order; set in the template

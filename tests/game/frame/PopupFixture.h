@@ -12,6 +12,7 @@
 #include "game/frame/AudioFixture.h"
 #include "game/frame/GameFrameTypes.h"
 #include "game/frame/PopupTypes.h"
+#include "game/frame/TextViewTypes.h"
 #include "game/frame/UITweenTool.h"
 #include "platform/core/AssetPaths.h"
 #include "platform/core/Device.h"
@@ -37,6 +38,7 @@ protected:
         ui::RegisterTypes();
         RegisterGameFrameTypes();
         RegisterPopupTypes();
+        RegisterTextViewTypes();
         RegisterBattleSystemTypes();
         input::Input::Reset();
         input::Input::Attach(*engine);
