@@ -8,6 +8,7 @@
 #include "game/data/MyAchievementData.h"
 #include "game/data/MyInfoData.h"
 #include "game/data/ProfileStore.h"
+#include "game/data/SaveKeys.h"
 #include "game/data/TankUpgradeManager.h"
 #include "game/services/FlowAnalytics.h"
 #include "platform/core/GameObject.h"
@@ -141,28 +142,28 @@ void GlobalPersistanceData::ResetForTests() {
 
 void GlobalPersistanceData::Init() {
     // 1. Skills, each under its own name.
-    const std::pair<const char*, SkillTypeEnum> skills[] = {{"Charge", SkillTypeEnum::Charge},
-                                                            {"Shield", SkillTypeEnum::Shield},
-                                                            {"SpeedUp", SkillTypeEnum::SpeedUp},
-                                                            {"xuliFire", SkillTypeEnum::xuliFire}};
+    const std::pair<const char*, SkillTypeEnum> skills[] = {{savekeys::kCharge, SkillTypeEnum::Charge},
+                                                            {savekeys::kShield, SkillTypeEnum::Shield},
+                                                            {savekeys::kSpeedUp, SkillTypeEnum::SpeedUp},
+                                                            {savekeys::kXuliFire, SkillTypeEnum::xuliFire}};
     for (const auto& [name, type] : skills) SkillDataDict[type] = std::make_unique<SkillData>(name, type);
 
     // 2. Balances (not saved here). A negative balance cannot be spent from.
     const auto notNegative = [](const int& v) { return v >= 0; };
-    MyGem.SetValue(profile::LoadOr<int>("MyGem", 0, notNegative));
-    MyCoin.SetValue(profile::LoadOr<int>("MyCoin", 0, notNegative));
+    MyGem.SetValue(profile::LoadOr<int>(savekeys::kMyGem, 0, notNegative));
+    MyCoin.SetValue(profile::LoadOr<int>(savekeys::kMyCoin, 0, notNegative));
 
     // 3-5. Tanks and the selected one.
     LoadTanks();
 
     // 6. An advert interrupted by leaving the game counts as not completed.
     const ReviveType storedRevive = profile::LoadOr<ReviveType>(
-        "reviveVideo", ReviveType::normal, [](const ReviveType& v) { return InEnumRange(v, 0, 6); });
+        savekeys::kReviveVideo, ReviveType::normal, [](const ReviveType& v) { return InEnumRange(v, 0, 6); });
     reviveVideo(storedRevive);
     if (storedRevive != ReviveType::normal) reviveVideo(ReviveType::clickNotDone);
 
     // 7.
-    gameCount(profile::LoadOr<int>("gameCount", 0, notNegative));
+    gameCount(profile::LoadOr<int>(savekeys::kGameCount, 0, notNegative));
 
     // 8. Times are kept as text; text that is not a number reads as 0.
     const auto timeText = [](const char* key) {
@@ -171,23 +172,24 @@ void GlobalPersistanceData::Init() {
         if (!value) profile::ReportUnusable(key, "is not a number");
         return value.value_or(0.0);
     };
-    videoGemTime(timeText("VideoGemTime"));
-    videoCoinTime(timeText("VideoCoinTime"));
+    videoGemTime(timeText(savekeys::kVideoGemTime));
+    videoCoinTime(timeText(savekeys::kVideoCoinTime));
 
     // 9. Prop levels: a key the prop tables do not list would find no row.
     for (int i = 0; i < 5; ++i) SetPropModle(i, CheckedPropModle(kPropModleKeys[i], i));
 
     // 10.
-    MidModleUnLock(profile::LoadOr<bool>("MidModleUnLock", false));
+    MidModleUnLock(profile::LoadOr<bool>(savekeys::kMidModleUnLock, false));
     HightModleUnLock(true);
 
     // 11.
-    SFXVolume(profile::LoadOr<float>("SFXVolume", 1.0f,
+    SFXVolume(profile::LoadOr<float>(savekeys::kSFXVolume, 1.0f,
                                      [](const float& v) { return std::isfinite(v) && v >= 0.0f && v <= 1.0f; }));
-    UseLeftHanded(profile::LoadOr<bool>("UseLeftHanded", false));
+    UseLeftHanded(profile::LoadOr<bool>(savekeys::kUseLeftHanded, false));
 
     // 12. Marks the first arrival at the main menu.
-    if (!profile::Values().Exists("JoinHomeScreentime")) profile::Values().Save("JoinHomeScreentime", 1);
+    if (!profile::Values().Exists(savekeys::kJoinHomeScreentime))
+        profile::Values().Save(savekeys::kJoinHomeScreentime, 1);
 
     // 13-14. Quality from the shipped defaults unless the player chose.
     const GameData* defaults = MyInfoData::gameDataSet();
@@ -195,20 +197,21 @@ void GlobalPersistanceData::Init() {
         !defaults || defaults->useTankMeshShadow ? TankMeshShadowEnum::high : TankMeshShadowEnum::low;
     const VFXEnum vfxDefault = defaults ? defaults->vfxEnum : VFXEnum::high;
     setTankMeshShow(profile::LoadOr<TankMeshShadowEnum>(
-        "TankMeshShow", meshDefault, [](const TankMeshShadowEnum& v) { return InEnumRange(v, 0, 2); }));
-    setVFXType(profile::LoadOr<VFXEnum>("VFXType", vfxDefault, [](const VFXEnum& v) { return InEnumRange(v, 0, 3); }));
+        savekeys::kTankMeshShow, meshDefault, [](const TankMeshShadowEnum& v) { return InEnumRange(v, 0, 2); }));
+    setVFXType(profile::LoadOr<VFXEnum>(savekeys::kVFXType, vfxDefault,
+                                        [](const VFXEnum& v) { return InEnumRange(v, 0, 3); }));
 
     // 15. Tower-defence progress, straight into the statics.
     const auto positive = [](const int& v) { return v >= 1; };
-    idleTDLevel_ = profile::LoadOr<int>("idleTDLevel", 1, positive);
-    idleTDWave_ = profile::LoadOr<int>("idleTDWave", 1, positive);
+    idleTDLevel_ = profile::LoadOr<int>(savekeys::kIdleTDLevel, 1, positive);
+    idleTDWave_ = profile::LoadOr<int>(savekeys::kIdleTDWave, 1, positive);
 }
 
 void GlobalPersistanceData::LoadTanks() {
     // The free-play table lists every tank of the game.
     allTanksFree.clear();
     using Pairs = std::vector<std::pair<int, int>>;
-    for (const auto& [id, count] : profile::LoadOr<Pairs>("allTankFree", {}))
+    for (const auto& [id, count] : profile::LoadOr<Pairs>(savekeys::kAllTankFree, {}))
         if (!allTanksFree.Contains(id)) allTanksFree.Add(std::make_unique<TankFree>(id, count));
     if (const TankGameData* tables = MyInfoData::gameData()) {
         for (const FreePlayConfigure& row : tables->_FreePlayConfigure) {
@@ -227,7 +230,7 @@ void GlobalPersistanceData::LoadTanks() {
     AllTanks.clear();
     using Owned = std::vector<std::pair<int, bool>>;
     std::optional<Owned> stored;
-    if (profile::Values().Exists("AllTanks")) stored = profile::Values().TryLoad<Owned>("AllTanks");
+    if (profile::Values().Exists(savekeys::kAllTanks)) stored = profile::Values().TryLoad<Owned>(savekeys::kAllTanks);
     if (stored) {
         for (const auto& [id, owned] : *stored) {
             if (TankCommodity* known = AllTanks.Find(id)) {
@@ -246,12 +249,12 @@ void GlobalPersistanceData::LoadTanks() {
     if (!AllTanks.Contains(kStartTankId)) AllTanks.Add(std::make_unique<TankCommodity>(kStartTankId, true));
 
     int selected = kStartTankId;
-    if (profile::Values().Exists("SelectedTank")) {
-        const int stored = profile::LoadOr<int>("SelectedTank", kStartTankId);
+    if (profile::Values().Exists(savekeys::kSelectedTank)) {
+        const int stored = profile::LoadOr<int>(savekeys::kSelectedTank, kStartTankId);
         if (AllTanks.Contains(stored)) {
             selected = stored;
         } else {
-            profile::ReportUnusable("SelectedTank", "names no known tank");
+            profile::ReportUnusable(savekeys::kSelectedTank, "names no known tank");
         }
     }
     MyCurrentTankID.SetValue(selected);
@@ -287,13 +290,13 @@ std::string GlobalPersistanceData::CheckedPropModle(std::string_view key, int in
 
 void GlobalPersistanceData::reviveVideo(ReviveType value) {
     reviveVideo_ = value;
-    profile::Values().Save("reviveVideo", value);
+    profile::Values().Save(savekeys::kReviveVideo, value);
     reviveVideoEvt.Raise(value);
 }
 
 void GlobalPersistanceData::gameCount(int value) {
     gameCount_ = value;
-    profile::Values().Save("gameCount", value);
+    profile::Values().Save(savekeys::kGameCount, value);
     gameCountEvt.Raise(value);
 }
 
@@ -303,7 +306,7 @@ double GlobalPersistanceData::videoCoinTime() const {
 
 void GlobalPersistanceData::videoCoinTime(double unixSeconds) {
     videoCoinTime_ = NumberText(unixSeconds);
-    profile::Values().Save("VideoCoinTime", videoCoinTime_);
+    profile::Values().Save(savekeys::kVideoCoinTime, videoCoinTime_);
     videoCoinTimeEvt.Raise(videoCoinTime_);
 }
 
@@ -313,7 +316,7 @@ double GlobalPersistanceData::videoGemTime() const {
 
 void GlobalPersistanceData::videoGemTime(double unixSeconds) {
     videoGemTime_ = NumberText(unixSeconds);
-    profile::Values().Save("VideoGemTime", videoGemTime_);
+    profile::Values().Save(savekeys::kVideoGemTime, videoGemTime_);
     videoGemTimeEvt.Raise(videoGemTime_);
 }
 
@@ -357,35 +360,35 @@ void GlobalPersistanceData::MoreAttackPropsModle(const std::string& value) {
 
 void GlobalPersistanceData::MidModleUnLock(bool value) {
     midModleUnLock_ = value;
-    profile::Values().Save("MidModleUnLock", value);
+    profile::Values().Save(savekeys::kMidModleUnLock, value);
     MidModleUnLockEvent.Raise(value);
 }
 
 void GlobalPersistanceData::HightModleUnLock(bool value) {
     hightModleUnLock_ = value;
-    profile::Values().Save("HightModleUnLock", value);
+    profile::Values().Save(savekeys::kHightModleUnLock, value);
     HightModleUnLockEvent.Raise(value);
 }
 
 void GlobalPersistanceData::SFXVolume(float value) {
     sfxVolume_ = value;
-    profile::Values().Save("SFXVolume", value);
+    profile::Values().Save(savekeys::kSFXVolume, value);
     SFXVolumeEvent.Raise(value);
 }
 
 void GlobalPersistanceData::UseLeftHanded(bool value) {
     useLeftHanded_ = value;
-    profile::Values().Save("UseLeftHanded", value);
+    profile::Values().Save(savekeys::kUseLeftHanded, value);
 }
 
 void GlobalPersistanceData::setTankMeshShow(TankMeshShadowEnum type) {
     TankMeshShow.SetValue(type);
-    profile::Values().Save("TankMeshShow", type);
+    profile::Values().Save(savekeys::kTankMeshShow, type);
 }
 
 void GlobalPersistanceData::setVFXType(VFXEnum type) {
     VFXType.SetValue(type);
-    profile::Values().Save("VFXType", type);
+    profile::Values().Save(savekeys::kVFXType, type);
 }
 
 // ---- currency -------------------------------------------------------------------
@@ -393,7 +396,7 @@ void GlobalPersistanceData::setVFXType(VFXEnum type) {
 void GlobalPersistanceData::AddCoin(int addCount) {
     GlobalPersistanceData& self = Instance();
     self.MyCoin.SetValue(SaturatingAdd(self.MyCoin.Value(), addCount));
-    profile::Values().Save("MyCoin", self.MyCoin.Value());
+    profile::Values().Save(savekeys::kMyCoin, self.MyCoin.Value());
     MyAchievementData::AddMyReciveCoinCount(addCount);
     if (showAchievementTip) showAchievementTip(kCoinTipName);
 }
@@ -401,14 +404,14 @@ void GlobalPersistanceData::AddCoin(int addCount) {
 void GlobalPersistanceData::AddGem(int addCount) {
     GlobalPersistanceData& self = Instance();
     self.MyGem.SetValue(SaturatingAdd(self.MyGem.Value(), addCount));
-    profile::Values().Save("MyGem", self.MyGem.Value());
+    profile::Values().Save(savekeys::kMyGem, self.MyGem.Value());
 }
 
 bool GlobalPersistanceData::CostCoin(int CostCount) {
     GlobalPersistanceData& self = Instance();
     if (self.MyCoin.Value() < CostCount) return false;
     self.MyCoin.SetValue(self.MyCoin.Value() - CostCount);
-    profile::Values().Save("MyCoin", self.MyCoin.Value());
+    profile::Values().Save(savekeys::kMyCoin, self.MyCoin.Value());
     return true;
 }
 
@@ -416,7 +419,7 @@ bool GlobalPersistanceData::CostGem(int CostCount) {
     GlobalPersistanceData& self = Instance();
     if (self.MyGem.Value() < CostCount) return false;
     self.MyGem.SetValue(self.MyGem.Value() - CostCount);
-    profile::Values().Save("MyGem", self.MyGem.Value());
+    profile::Values().Save(savekeys::kMyGem, self.MyGem.Value());
     return true;
 }
 
@@ -448,7 +451,7 @@ void GlobalPersistanceData::UnlockTank(int id) {
     std::vector<std::pair<int, bool>> owned;
     owned.reserve(self.AllTanks.size());
     for (const auto& [tankId, tank] : self.AllTanks) owned.emplace_back(tankId, tank->Owned.Value());
-    profile::Values().Save("AllTanks", owned);
+    profile::Values().Save(savekeys::kAllTanks, owned);
     if (markNewTankForOffline) markNewTankForOffline();
     TankUpgradeManager::isShowPoint.SetValue(true);
 }
@@ -456,7 +459,7 @@ void GlobalPersistanceData::UnlockTank(int id) {
 void GlobalPersistanceData::SetMyCurrentTankID(int id) {
     if (!Instance().AllTanks.Contains(id)) return;
     MyCurrentTankID.SetValue(id);
-    profile::Values().Save("SelectedTank", id);
+    profile::Values().Save(savekeys::kSelectedTank, id);
 }
 
 GlobalPersistanceData::TankFree& GlobalPersistanceData::getTankFree(int id) {
@@ -479,8 +482,8 @@ int GlobalPersistanceData::GetSkillLevel(SkillTypeEnum skilltype) {
 
 Language GlobalPersistanceData::CurrentLanguage() {
     if (currentLanguage_ != Language::none) return currentLanguage_;
-    const Language stored =
-        profile::LoadOr<Language>("Language", Language::none, [](const Language& v) { return InEnumRange(v, 0, 14); });
+    const Language stored = profile::LoadOr<Language>(savekeys::kLanguage, Language::none,
+                                                      [](const Language& v) { return InEnumRange(v, 0, 14); });
     currentLanguage_ = stored != Language::none ? stored : LanguageFromSystem(core::CurrentDevice().Language());
     return currentLanguage_;
 }
@@ -489,7 +492,7 @@ void GlobalPersistanceData::SetCurrentLanguage(Language lang) {
     if (FlowAnalytics* flow = FlowAnalytics::Instance.Get()) flow->GA_EVENT_GAME_FLOW("y");
     currentLanguage_ = lang;
     const Language decided = CurrentLanguage();
-    profile::Values().Save("Language", decided);
+    profile::Values().Save(savekeys::kLanguage, decided);
     CurrentLanguageChangeEvent.Raise(decided);
 }
 
@@ -497,12 +500,12 @@ void GlobalPersistanceData::SetCurrentLanguage(Language lang) {
 
 void GlobalPersistanceData::idleTDLevel(int value) {
     idleTDLevel_ = value;
-    profile::Values().Save("idleTDLevel", value);
+    profile::Values().Save(savekeys::kIdleTDLevel, value);
 }
 
 void GlobalPersistanceData::idleTDWave(int value) {
     idleTDWave_ = value;
-    profile::Values().Save("idleTDWave", value);
+    profile::Values().Save(savekeys::kIdleTDWave, value);
 }
 
 void GlobalPersistanceData::SetIdleTDLevelAndWave(int level, int wave) {
@@ -511,21 +514,21 @@ void GlobalPersistanceData::SetIdleTDLevelAndWave(int level, int wave) {
 }
 
 bool GlobalPersistanceData::isFristPlayIdleTD() {
-    return profile::LoadOr<bool>("IsFirstPlayIdleTD", true);
+    return profile::LoadOr<bool>(savekeys::kIsFirstPlayIdleTD, true);
 }
 void GlobalPersistanceData::isFristPlayIdleTD(bool value) {
-    profile::Values().Save("IsFirstPlayIdleTD", value);
+    profile::Values().Save(savekeys::kIsFirstPlayIdleTD, value);
 }
 bool GlobalPersistanceData::isFristUpgradeInIdleTD() {
-    return profile::LoadOr<bool>("IsFristUpgradeInIdleTD", true);
+    return profile::LoadOr<bool>(savekeys::kIsFristUpgradeInIdleTD, true);
 }
 void GlobalPersistanceData::isFristUpgradeInIdleTD(bool value) {
-    profile::Values().Save("IsFristUpgradeInIdleTD", value);
+    profile::Values().Save(savekeys::kIsFristUpgradeInIdleTD, value);
 }
 
 std::map<int, std::int64_t>& GlobalPersistanceData::idleTDTankTryPlayRemainTimeDic() {
     if (!tryPlayLoaded_) {
-        tryPlayStarts_ = profile::LoadOr<std::map<int, std::int64_t>>("idleTDTankTryPlayRemainTime", {});
+        tryPlayStarts_ = profile::LoadOr<std::map<int, std::int64_t>>(savekeys::kIdleTDTankTryPlayRemainTime, {});
         tryPlayLoaded_ = true;
     }
     return tryPlayStarts_;
@@ -534,22 +537,22 @@ std::map<int, std::int64_t>& GlobalPersistanceData::idleTDTankTryPlayRemainTimeD
 void GlobalPersistanceData::SetIdleTDTankTryPlayRemainTime(int tankId) {
     auto& starts = idleTDTankTryPlayRemainTimeDic();
     starts[tankId] = profile::NowTicks();
-    profile::Values().Save("idleTDTankTryPlayRemainTime", starts);
+    profile::Values().Save(savekeys::kIdleTDTankTryPlayRemainTime, starts);
 }
 
 void GlobalPersistanceData::RemoveTryPlayRemainTime(int tankId) {
     auto& starts = idleTDTankTryPlayRemainTimeDic();
     starts.erase(tankId);
-    profile::Values().Save("idleTDTankTryPlayRemainTime", starts);
+    profile::Values().Save(savekeys::kIdleTDTankTryPlayRemainTime, starts);
 }
 
 GlobalPersistanceData::Boost& GlobalPersistanceData::DamageBoost() {
-    static Boost boost{"watchDoubleDamageSkillCount", "doubleDamageSkillStartTime"};
+    static Boost boost{savekeys::kWatchDoubleDamageSkillCount, savekeys::kDoubleDamageSkillStartTime};
     return boost;
 }
 
 GlobalPersistanceData::Boost& GlobalPersistanceData::CoinBoost() {
-    static Boost boost{"watchDoubleCoinSkillCount", "doubleCoinSkillStartTime"};
+    static Boost boost{savekeys::kWatchDoubleCoinSkillCount, savekeys::kDoubleCoinSkillStartTime};
     return boost;
 }
 
@@ -622,30 +625,30 @@ int GlobalPersistanceData::GetUseTime(std::int64_t startTimeTicks) {
 // ---- adverts and rating ---------------------------------------------------------------
 
 int GlobalPersistanceData::totalWatchedAdTimes() {
-    return profile::LoadOr<int>("TotalWatchedAdTimes", 0, [](const int& v) { return v >= 0; });
+    return profile::LoadOr<int>(savekeys::kTotalWatchedAdTimes, 0, [](const int& v) { return v >= 0; });
 }
 void GlobalPersistanceData::totalWatchedAdTimes(int value) {
-    profile::Values().Save("TotalWatchedAdTimes", value);
+    profile::Values().Save(savekeys::kTotalWatchedAdTimes, value);
 }
 
 bool GlobalPersistanceData::IsRate() {
-    return Prefs().HasKey("IsRate") && Prefs().GetInt("IsRate") == 1;
+    return Prefs().HasKey(savekeys::kIsRate) && Prefs().GetInt(savekeys::kIsRate) == 1;
 }
 
 void GlobalPersistanceData::IsRate(bool value) {
-    Prefs().SetInt("IsRate", value ? 1 : 0);
+    Prefs().SetInt(savekeys::kIsRate, value ? 1 : 0);
     Prefs().Save();
 }
 
 std::int64_t GlobalPersistanceData::LastShowRateTime() {
-    if (!Prefs().HasKey("LastShowRateTime")) return 0;
-    const std::string text = Prefs().GetString("LastShowRateTime");
+    if (!Prefs().HasKey(savekeys::kLastShowRateTime)) return 0;
+    const std::string text = Prefs().GetString(savekeys::kLastShowRateTime);
     std::int64_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
 void GlobalPersistanceData::LastShowRateTime(std::int64_t value) {
-    Prefs().SetString("LastShowRateTime", std::to_string(value));
+    Prefs().SetString(savekeys::kLastShowRateTime, std::to_string(value));
     Prefs().Save();
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/data/GameData.h"
+#include "game/data/SaveKeys.h"
 #include "game/ecs/ComponentTypes.h"
 #include "game/frame/GameEventBus.h"
 #include "game/frame/Language.h"
@@ -39,8 +40,9 @@ enum class TankMeshShadowEnum { none = 0, high = 1, low = 2 };
 [[nodiscard]] Language LanguageFromSystem(core::SystemLanguage system);
 
 // Keys of the effect levels of the map props, in their load order.
-inline constexpr std::string_view kPropModleKeys[] = {"healthPropsModle", "grassPropsModle", "bramblesPropsModle",
-                                                      "minePropsModle", "MoreAttackPropsModle"};
+inline constexpr std::string_view kPropModleKeys[] = {savekeys::kHealthPropsModle, savekeys::kGrassPropsModle,
+                                                      savekeys::kBramblesPropsModle, savekeys::kMinePropsModle,
+                                                      savekeys::kMoreAttackPropsModle};
 
 class GlobalPersistanceData : public core::Behaviour, public GlobalPersistanceDataEvents {
 public:

@@ -6,6 +6,7 @@
 #include "game/data/ConfigParse.h"
 #include "game/data/MyInfoData.h"
 #include "game/data/ProfileStore.h"
+#include "game/data/SaveKeys.h"
 #include "game/data/SaveTypeSerializers.h"
 #include "platform/core/GameObject.h"
 
@@ -104,10 +105,10 @@ void MyAchievementData::Init() {
     const auto notNegative = [](const int& v) { return v >= 0; };
     for (int i = 0; i < kCount; ++i) {
         counters[i].SetValue(profile::LoadOr<int>(kKeys[i].counter, 0, notNegative));
-        if (i == UsedSkin) MyUsedSkinList = profile::LoadOr<std::vector<int>>("MyUsedSkinList", {});
+        if (i == UsedSkin) MyUsedSkinList = profile::LoadOr<std::vector<int>>(savekeys::kMyUsedSkinList, {});
     }
-    MyLoginTime.SetValue(profile::LoadOr<save::DateTime>("MyLoginTime", profile::LocalToday()));
-    ShareAward.SetValue(profile::LoadOr<bool>("ShareAward", true));
+    MyLoginTime.SetValue(profile::LoadOr<save::DateTime>(savekeys::kMyLoginTime, profile::LocalToday()));
+    ShareAward.SetValue(profile::LoadOr<bool>(savekeys::kShareAward, true));
 
     std::array<std::vector<int>, kCount> targets;
     for (int i = 0; i < kCount; ++i) targets[i] = Targets(static_cast<Achievement>(i));
@@ -157,13 +158,13 @@ void MyAchievementData::LoadTips(Achievement which, const std::vector<int>& targ
 }
 
 void MyAchievementData::LoadSignAwards() {
-    const bool stored = profile::Values().Exists("SignAwardList");
-    SignAwardList = profile::LoadOr<std::vector<SignAward>>("SignAwardList", {});
+    const bool stored = profile::Values().Exists(savekeys::kSignAwardList);
+    SignAwardList = profile::LoadOr<std::vector<SignAward>>(savekeys::kSignAwardList, {});
     bool changed = !stored;
     for (size_t day = 0; day < SignAwardList.size(); ++day) {
         SignAward& entry = SignAwardList[day];
         if (ValidAward(entry.awardType) && ValidState(entry.recieveType)) continue;
-        profile::ReportUnusable("SignAwardList", core::Str("holds an unknown kind or state on day ", day + 1));
+        profile::ReportUnusable(savekeys::kSignAwardList, core::Str("holds an unknown kind or state on day ", day + 1));
         const SignAward table = TableSignAward(static_cast<int>(day));
         if (!ValidAward(entry.awardType)) {
             entry.awardType = table.awardType;
@@ -176,7 +177,7 @@ void MyAchievementData::LoadSignAwards() {
         SignAwardList.push_back(TableSignAward(static_cast<int>(SignAwardList.size())));
         changed = true;
     }
-    if (changed) profile::Values().Save("SignAwardList", SignAwardList);
+    if (changed) profile::Values().Save(savekeys::kSignAwardList, SignAwardList);
 }
 
 // ---- counters -----------------------------------------------------------------
@@ -196,18 +197,18 @@ bool MyAchievementData::AddMyUsedSkinList(int id) {
     std::vector<int>& list = Instance().MyUsedSkinList;
     if (std::find(list.begin(), list.end(), id) != list.end()) return false;
     list.push_back(id);
-    profile::Values().Save("MyUsedSkinList", list);
+    profile::Values().Save(savekeys::kMyUsedSkinList, list);
     return true;
 }
 
 void MyAchievementData::SetMyLoginTime(save::DateTime time) {
     Instance().MyLoginTime.SetValue(time);
-    profile::Values().Save("MyLoginTime", time);
+    profile::Values().Save(savekeys::kMyLoginTime, time);
 }
 
 void MyAchievementData::SetShareAward(bool getaward) {
     Instance().ShareAward.SetValue(getaward);
-    profile::Values().Save("ShareAward", getaward);
+    profile::Values().Save(savekeys::kShareAward, getaward);
 }
 
 // ---- tiers ------------------------------------------------------------------------
@@ -249,7 +250,7 @@ void MyAchievementData::SetSignRecieveStatu(int day, ReciveStatuType statu) {
     }
     MyAchievementData& self = Instance();
     self.SignAwardList[day].recieveType = statu;
-    profile::Values().Save("SignAwardList", self.SignAwardList);
+    profile::Values().Save(savekeys::kSignAwardList, self.SignAwardList);
 }
 
 void MyAchievementData::SetSignDateTime(int day, save::DateTime datetime) {
@@ -259,7 +260,7 @@ void MyAchievementData::SetSignDateTime(int day, save::DateTime datetime) {
     }
     MyAchievementData& self = Instance();
     self.SignAwardList[day].datetime = datetime;
-    profile::Values().Save("SignAwardList", self.SignAwardList);
+    profile::Values().Save(savekeys::kSignAwardList, self.SignAwardList);
 }
 
 ReciveStatuType MyAchievementData::GetSignRecieveStatu(int day) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/data/SaveKeys.h"
 #include "game/data/SignAward.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
@@ -27,13 +28,17 @@ public:
         const char* tipName;  ///< the name the in-match pop-up knows it by
     };
     static constexpr std::array<Keys, kCount> kKeys{{
-        {"MyKillCount", "MyKillCountButtonStatus", "MyKillCountTip", "击杀坦克总数"},
-        {"MyGameCount", "MyGameCountButtonStatus", "MyGameCountTip", "游戏局数"},
-        {"MyKillBestValue", "MyKillBestCountButtonStatus", "MyKillBestCountTip", "单局杀人数"},
-        {"MyAccLoginDay", "MyAccLoginDayButtonStatus", "MyAccLoginDayTip", "连续登录"},
-        {"MyUseSkinCount", "MyUsedSkinCountButtonStatus", "MyUsedSkinCountTip", "使用不同的皮肤游戏"},
-        {"MyShootShellCount", "MyShootShellCountButtonStatus", "MyShootShellTip", "一共发射炮弹"},
-        {"MyReciveCoinCount", "MyRecieveCoinCountButtonStatus", "MyRecieveCoinCountTip", "积累金币"},
+        {savekeys::kMyKillCount, savekeys::kMyKillCountButtonStatus, savekeys::kMyKillCountTip, "击杀坦克总数"},
+        {savekeys::kMyGameCount, savekeys::kMyGameCountButtonStatus, savekeys::kMyGameCountTip, "游戏局数"},
+        {savekeys::kMyKillBestValue, savekeys::kMyKillBestCountButtonStatus, savekeys::kMyKillBestCountTip,
+         "单局杀人数"},
+        {savekeys::kMyAccLoginDay, savekeys::kMyAccLoginDayButtonStatus, savekeys::kMyAccLoginDayTip, "连续登录"},
+        {savekeys::kMyUseSkinCount, savekeys::kMyUsedSkinCountButtonStatus, savekeys::kMyUsedSkinCountTip,
+         "使用不同的皮肤游戏"},
+        {savekeys::kMyShootShellCount, savekeys::kMyShootShellCountButtonStatus, savekeys::kMyShootShellTip,
+         "一共发射炮弹"},
+        {savekeys::kMyReciveCoinCount, savekeys::kMyRecieveCoinCountButtonStatus, savekeys::kMyRecieveCoinCountTip,
+         "积累金币"},
     }};
     static constexpr int kSignDays = 7;
 

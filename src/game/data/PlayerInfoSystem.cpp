@@ -5,6 +5,7 @@
 #include "game/data/ConfigParse.h"
 #include "game/data/MyInfoData.h"
 #include "game/data/ProfileStore.h"
+#include "game/data/SaveKeys.h"
 #include "platform/core/AssetPaths.h"
 #include "platform/core/Random.h"
 
@@ -105,29 +106,29 @@ void PlayerInfoSystem::ResetForTests() {
 void PlayerInfoSystem::SetMyName(const std::string& name) {
     const std::string clean = CleanName(name);
     MyName.SetValue(clean);
-    profile::Values().Save("MyName", clean);
+    profile::Values().Save(savekeys::kMyName, clean);
 }
 
 void PlayerInfoSystem::SetMyHeadSp(const std::string& spPath) {
     MyHeadSp.SetValue(spPath);
-    profile::Values().Save("MyHeadSp", spPath);
+    profile::Values().Save(savekeys::kMyHeadSp, spPath);
 }
 
 void PlayerInfoSystem::SetPlayerLevel(int level) {
     if (loadWalk_ && level == playerLevel.Value()) return;  // already what the file says
     playerLevel.SetValue(level);
-    profile::Values().Save("playerLevel", level);
+    profile::Values().Save(savekeys::kPlayerLevel, level);
 }
 
 void PlayerInfoSystem::SetplayerExp(int Exp) {
-    profile::Values().Save("playerExp", Exp);
+    profile::Values().Save(savekeys::kPlayerExp, Exp);
     playerExp.SetValue(Exp);  // the walk and the in-level experience run inside
 }
 
 void PlayerInfoSystem::SetplayerCurrentLevelExp(int Exp) {
     if (loadWalk_ && Exp == playerCurrentLevelExp.Value()) return;
     playerCurrentLevelExp.SetValue(Exp);
-    profile::Values().Save("playerCurrentLevelExp", Exp);
+    profile::Values().Save(savekeys::kPlayerCurrentLevelExp, Exp);
 }
 
 void PlayerInfoSystem::AddplayerExp(int Exp) {
@@ -142,24 +143,24 @@ void PlayerInfoSystem::Init() {
     std::string drawn = "Vexor_";
     for (int i = 0; i < 3; ++i) drawn += static_cast<char>('0' + Draw(0, 9));
     std::string name = drawn;
-    if (profile::Values().Exists("MyName")) {
-        std::optional<std::string> stored = profile::Values().TryLoad<std::string>("MyName");
+    if (profile::Values().Exists(savekeys::kMyName)) {
+        std::optional<std::string> stored = profile::Values().TryLoad<std::string>(savekeys::kMyName);
         const std::string clean = stored ? CleanName(*stored) : std::string();
         if (stored && clean == *stored && !clean.empty()) {
             name = clean;
         } else {
-            profile::ReportUnusable("MyName", "is not a usable name");
+            profile::ReportUnusable(savekeys::kMyName, "is not a usable name");
             if (!clean.empty()) name = clean;
-            profile::Values().Save("MyName", name);
+            profile::Values().Save(savekeys::kMyName, name);
         }
     } else {
-        profile::Values().Save("MyName", name);
+        profile::Values().Save(savekeys::kMyName, name);
     }
     MyName.SetValue(name);
 
     // 2. The head is a resource path: only heads under "UI/head/" are loaded.
-    MyHeadSp.SetValue(profile::LoadOr<std::string>("MyHeadSp", kDefaultHead, UsableHead));
-    playerLevel.SetValue(profile::LoadOr<int>("playerLevel", 1, [](const int& v) { return v >= 1; }));
+    MyHeadSp.SetValue(profile::LoadOr<std::string>(savekeys::kMyHeadSp, kDefaultHead, UsableHead));
+    playerLevel.SetValue(profile::LoadOr<int>(savekeys::kPlayerLevel, 1, [](const int& v) { return v >= 1; }));
 
     // 3. Head locks from the table; stored values win for the heads it lists.
     headSkinState.clear();
@@ -171,7 +172,7 @@ void PlayerInfoSystem::Init() {
         }
         headSkinState[*id] = row.state != "0";
     }
-    for (const auto& [id, locked] : profile::LoadOr<std::map<int, bool>>("headSkinState", {})) {
+    for (const auto& [id, locked] : profile::LoadOr<std::map<int, bool>>(savekeys::kHeadSkinState, {})) {
         auto found = headSkinState.find(id);
         if (found != headSkinState.end()) found->second = locked;
     }
@@ -185,10 +186,10 @@ void PlayerInfoSystem::Init() {
     // 5. Claim states as stored (levels the table dropped included); levels the
     // table gained since start unarrived.
     const auto validState = [](int v) { return v >= 0 && v <= 2; };
-    itemStateDic = profile::LoadOr<std::map<int, int>>("itemStateDic", {});
+    itemStateDic = profile::LoadOr<std::map<int, int>>(savekeys::kItemStateDic, {});
     for (auto& [level, state] : itemStateDic)
         if (!validState(state)) {
-            profile::ReportUnusable("itemStateDic", core::Str("holds an unknown state for level ", level));
+            profile::ReportUnusable(savekeys::kItemStateDic, core::Str("holds an unknown state for level ", level));
             state = static_cast<int>(ItemState::unArrived);
         }
     for (const LevelRewardConfig& row : MyInfoData::getLevelRewardConfigure()) {
@@ -199,8 +200,8 @@ void PlayerInfoSystem::Init() {
 
     // 6.
     const auto notNegative = [](const int& v) { return v >= 0; };
-    playerExp.SetValue(profile::LoadOr<int>("playerExp", 0, notNegative));
-    playerCurrentLevelExp.SetValue(profile::LoadOr<int>("playerCurrentLevelExp", 0, notNegative));
+    playerExp.SetValue(profile::LoadOr<int>(savekeys::kPlayerExp, 0, notNegative));
+    playerCurrentLevelExp.SetValue(profile::LoadOr<int>(savekeys::kPlayerCurrentLevelExp, 0, notNegative));
 
     // 7. The walk first, then the in-level experience, on every change. The
     // first run rewrites nothing it finds already stored (or defaulted), so a
@@ -217,12 +218,12 @@ void PlayerInfoSystem::Init() {
 
 void PlayerInfoSystem::UnLockHeadSkin(int id) {
     headSkinState[id] = false;
-    profile::Values().Save("headSkinState", headSkinState);
+    profile::Values().Save(savekeys::kHeadSkinState, headSkinState);
 }
 
 void PlayerInfoSystem::UpdateItemState(int level, ItemState state) {
     itemStateDic[level] = static_cast<int>(state);
-    profile::Values().Save("itemStateDic", itemStateDic);
+    profile::Values().Save(savekeys::kItemStateDic, itemStateDic);
 }
 
 void PlayerInfoSystem::UpdateLevel(int exp) {

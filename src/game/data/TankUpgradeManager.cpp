@@ -106,8 +106,9 @@ void TankUpgradeManager::RefleshTankUpgrade() {
         if (!row) continue;
         std::optional<int> needed = Cell(type, level->second, "consumeTime", row->consumeTime);
         if (!needed) continue;
-        const int elapsed = static_cast<int>(QvTools::Instance().GetSeconds(start, now));
-        const bool done = static_cast<long long>(*needed) - elapsed <= 0;
+        // Wider than int: a start centuries away still compares.
+        const auto elapsed = static_cast<long long>(QvTools::Instance().GetSeconds(start, now));
+        const bool done = *needed - elapsed <= 0;
         GameEvent::eventTankUpgradeSuccess.Raise(type,
                                                  done ? TankUpgradeState::UpgradeSuccess : TankUpgradeState::Upgrading);
     }

@@ -146,7 +146,8 @@ TEST_F(TankUpgradeManagerTest, AnUpgradeCompletesOnceItsWholeTimeHasPassed) {
         {kTimeOfRow0 - 0.5, State::Upgrading},  // part seconds do not count
         {kTimeOfRow0, State::UpgradeSuccess},
         {kTimeOfRow0 * 100.0, State::UpgradeSuccess},
-        {-5.0, State::Upgrading},  // a clock set back
+        {6.0e10, State::UpgradeSuccess},  // more seconds than an int holds
+        {-5.0, State::Upgrading},         // a clock set back
     };
     for (const Case& c : cases) {
         TankUpgradeManager::ResetForTests();
