@@ -1,0 +1,42 @@
+// Scripted clicks for headless runs: --click FRAME:PATH presses and releases the
+// mouse at the centre of a user-interface object, so a run can walk the screens
+// the way a person would, through the event system's own hit test.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/CommandLine.h"
+#include "platform/core/Engine.h"
+
+namespace app {
+
+struct ScriptedClick {
+    std::int64_t frame = 0;  ///< the engine frame whose input carries the click
+    std::string path;        ///< an active object by name or slash path ("Canvas/Panel/主界面/modes/Endless")
+};
+
+// Registers --click (repeatable) into `slot`.
+void RegisterClickFlag(core::FlagRegistry& registry, std::vector<core::FlagFrameFile>* slot);
+
+// Queues each click at its frame, ahead of the input phase. A path that names
+// nothing clickable then is reported and skipped.
+class ClickScript {
+public:
+    explicit ClickScript(std::vector<ScriptedClick> clicks) : clicks_(std::move(clicks)) {}
+    ~ClickScript();
+    ClickScript(const ClickScript&) = delete;
+    ClickScript& operator=(const ClickScript&) = delete;
+    void Attach(core::Engine& engine);
+    [[nodiscard]] int failed() const { return failed_; }
+
+private:
+    void Run(std::int64_t frame);
+    std::vector<ScriptedClick> clicks_;
+    int failed_ = 0;
+    core::Engine* engine_ = nullptr;
+    core::Engine::HandlerId handler_ = 0;
+};
+
+}  // namespace app

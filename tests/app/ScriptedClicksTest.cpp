@@ -1,0 +1,84 @@
+// Scripted clicks reach a button through the event system's hit test, in their frame.
+#include <gtest/gtest.h>
+
+#include "app/ScriptedClicks.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Template.h"
+#include "platform/input/Input.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/Widgets.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class ScriptedClicksTest : public testing_support::EngineTest {
+protected:
+    ScriptedClicksTest() {
+        core::RegisterCoreTypes();
+        render::RegisterTypes();
+        ui::RegisterTypes();
+        input::Input::Attach(*engine);
+        assets.Write("layers.json", R"({"layers": ["Default", "", "", "", "", "UI"]})");
+        core::Layers::SetNames({});
+        // Two buttons side by side on a screen-sized canvas; one inactive.
+        assets.Write("scenes/0.json", R"({"name": "Menu", "objects": [
+          {"name": "Canvas", "layer": "UI", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]},
+           "components": [{"type": "Canvas"}],
+           "children": [
+             {"name": "Left", "layer": "UI",
+              "rect": {"anchorMin": [0, 0], "anchorMax": [0.5, 1]},
+              "components": [{"type": "Image"}, {"type": "Button"}]},
+             {"name": "Right", "layer": "UI",
+              "rect": {"anchorMin": [0.5, 0], "anchorMax": [1, 1]},
+              "components": [{"type": "Image"}, {"type": "Button"}]},
+             {"name": "Hidden", "layer": "UI", "active": false,
+              "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]},
+              "components": [{"type": "Image"}, {"type": "Button"}]}]},
+          {"name": "EventSystem", "components": [{"type": "EventSystem"}]}]})");
+        engine->LoadScene(0);
+        for (const char* name : {"Left", "Right"}) {
+            auto* button = core::GameObject::Find(std::string("Canvas/") + name)->GetComponent<ui::Button>();
+            button->onClick.AddListener([this, name] { clicks.push_back({engine->frameCount(), name}); });
+        }
+    }
+    ~ScriptedClicksTest() override { input::Input::Reset(); }
+
+    std::vector<std::pair<std::int64_t, std::string>> clicks;
+};
+
+TEST_F(ScriptedClicksTest, EachClickHitsItsObjectInItsFrame) {
+    app::ClickScript script({{3, "Canvas/Right"}, {6, "Left"}});
+    script.Attach(*engine);
+    Frames(10);
+    // A click completes on the release, one frame after the press.
+    using Click = std::pair<std::int64_t, std::string>;
+    EXPECT_EQ(clicks, (std::vector<Click>{{4, "Right"}, {7, "Left"}}));
+    EXPECT_EQ(script.failed(), 0);
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(ScriptedClicksTest, APathWithNothingClickableIsReported) {
+    app::ClickScript script({{2, "Canvas/Nowhere"}, {3, "Canvas/Hidden"}, {4, "EventSystem"}});
+    script.Attach(*engine);
+    Frames(6);
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(script.failed(), 3);
+    EXPECT_TRUE(ErrorContains("--click 2:Canvas/Nowhere"));
+    EXPECT_TRUE(ErrorContains("--click 4:EventSystem: no active user-interface object"));
+}
+
+TEST(ClickFlag, ParsesFrameAndPath) {
+    core::FlagRegistry registry;
+    std::vector<core::FlagFrameFile> slot;
+    app::RegisterClickFlag(registry, &slot);
+    auto ok = registry.Parse({"--click", "5:Canvas/Panel/主界面/modes/TD", "--click=9:Left"});
+    ASSERT_FALSE(ok.ShouldExit()) << ok.error;
+    EXPECT_EQ(slot, (std::vector<core::FlagFrameFile>{{5, "Canvas/Panel/主界面/modes/TD"}, {9, "Left"}}));
+    for (const char* bad : {"Left", "-1:Left", "3:"}) {
+        auto r = registry.Parse({"--click", bad});
+        EXPECT_EQ(r.ExitStatus(), 2) << bad;
+    }
+}
+
+}  // namespace
