@@ -2,7 +2,13 @@
 // notice above it when offline, and the canvas fitted to the screen.
 #include <gtest/gtest.h>
 
+#include "game/data/LogicAccDayCtrl.h"
+#include "game/data/MyAchievementData.h"
 #include "game/data/PlayerInfoSystem.h"
+#include "game/frame/AudioTypes.h"
+#include "game/frame/PopupTypes.h"
+#include "game/frame/TextViewTypes.h"
+#include "platform/audio/AudioSource.h"
 #include "game/frame/GameFrameTypes.h"
 #include "game/frame/Init.h"
 #include "game/frame/PanelMgr.h"
@@ -34,6 +40,12 @@ protected:
         ui::RegisterTypes();
         RegisterGameFrameTypes();
         RegisterServiceTypes();
+        // The rest of what the menu scene holds.
+        audio::RegisterTypes();
+        RegisterPopupTypes();
+        RegisterTextViewTypes();
+        RegisterAudioTypes();
+        RegisterLogicAccDayCtrlType();
         core::SetAssetRoots({TANK_ASSETS_DIR, TANK_GENERATED_DIR});
         core::Layers::SetNames({});
         save::SetDataFolder(assets.path() / "data");
@@ -49,6 +61,7 @@ protected:
         GameAnalysticCtrl::ResetForTests();
         OfflineRewardMgr::ResetForTests();
         PlayerInfoSystem::ResetForTests();
+        MyAchievementData::ResetForTests();
         save::ResetDataFolder();
     }
     void StartMenu() {

@@ -1,0 +1,208 @@
+// The shipped scenes: each loads cleanly with its objects in place; the menu's
+// mode buttons lead through the loading page into their scenes; back in the
+// offline scene returns to the menu.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "game/data/GlobalPersistanceData.h"
+#include "game/data/LogicAccDayCtrl.h"
+#include "game/data/MyAchievementData.h"
+#include "game/data/MyInfoData.h"
+#include "game/data/PlayerInfoSystem.h"
+#include "game/frame/AndroidBack.h"
+#include "game/frame/AudioTypes.h"
+#include "game/frame/FontMgr.h"
+#include "game/frame/GameFrameTypes.h"
+#include "game/frame/Init.h"
+#include "game/frame/LayerCtrl.h"
+#include "game/frame/LoadingScenesCtrl.h"
+#include "game/frame/MusicCtrl.h"
+#include "game/frame/PanelMgr.h"
+#include "game/frame/PopupTypes.h"
+#include "game/frame/TextViewTypes.h"
+#include "game/frame/TipPanel.h"
+#include "game/menus/MainMenuUICtrl.h"
+#include "game/services/GameAnalysticCtrl.h"
+#include "game/services/ServiceTypes.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/AssetPaths.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Template.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/save/Storage.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/Widgets.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using Mode = GlobalPersistanceData::GameMode;
+
+class ScenesTest : public testing_support::EngineTest {
+protected:
+    ScenesTest() {
+        core::RegisterCoreTypes();
+        render::RegisterTypes();
+        ui::RegisterTypes();
+        audio::RegisterTypes();
+        RegisterGameFrameTypes();
+        RegisterServiceTypes();
+        RegisterPopupTypes();
+        RegisterTextViewTypes();
+        RegisterAudioTypes();
+        RegisterLayerCtrlType();
+        RegisterLogicAccDayCtrlType();
+        RegisterLoadingTypes();
+        core::SetAssetRoots({TANK_ASSETS_DIR, TANK_GENERATED_DIR});
+        core::Layers::SetNames({});
+        save::SetDataFolder(assets.path() / "data");
+        input::Input::Attach(*engine);
+        // Start-up itself is tested with Init; here the scenes' Init objects are the
+        // later ones that run nothing, and the shipped tables are loaded directly.
+        Init::isInit = true;
+        EXPECT_TRUE(MyInfoData::Init()) << MyInfoData::loadError();
+    }
+    ~ScenesTest() override {
+        engine->DestroyAllObjects();
+        input::Input::Reset();
+        Init::ResetForTests();
+        core::Logger::SetEnabled(true);
+        MainMenuUICtrl::isThirdModle = false;
+        MainMenuUICtrl::isChristmasModle = false;
+        GlobalPersistanceData::CurrentGameMode = Mode::Endless;
+        GlobalPersistanceData::mapResQueest.reset();
+        GameAnalysticCtrl::ResetForTests();
+        MyAchievementData::ResetForTests();
+        PlayerInfoSystem::ResetForTests();
+        GlobalPersistanceData::ResetForTests();
+        MyInfoData::Reset();
+        core::Resources::ClearCache();
+        save::ResetDataFolder();
+    }
+    [[nodiscard]] int ActiveScene() const { return engine->activeScene()->buildIndex(); }
+    bool RunUntil(const std::function<bool()>& done, int limit = 400) {
+        for (int i = 0; i < limit && !done(); ++i) Frames(1);
+        return done();
+    }
+};
+
+struct SceneCase {
+    int index;
+    bool menu;   ///< the menu scene's own objects
+    bool match;  ///< a match scene: the physics layers
+};
+
+class SceneFileTest : public ScenesTest, public ::testing::WithParamInterface<SceneCase> {};
+
+TEST_P(SceneFileTest, LoadsCleanlyWithItsObjects) {
+    const SceneCase& c = GetParam();
+    engine->LoadScene(c.index);
+    ASSERT_EQ(ActiveScene(), c.index);
+    Frames(3);
+    EXPECT_TRUE(errors().empty()) << testing::PrintToString(errors());
+    // Every scene.
+    for (const char* path : {"Main Camera", "Init", "FPSCtrl", "FontMgr", "Canvas/Panel", "Canvas/Tips", "EventSystem"})
+        EXPECT_NE(core::GameObject::Find(path), nullptr) << path;
+    EXPECT_NE(render::Camera::main(), nullptr);
+    core::GameObject* rewardCamera = core::GameObject::FindWithTag("rewardcamera");
+    ASSERT_NE(rewardCamera, nullptr);
+    EXPECT_NE(rewardCamera->GetComponent<render::Camera>(), nullptr);
+    EXPECT_NE(rewardCamera->GetComponent<render::Camera>(), render::Camera::main());
+    TipPanel* toast = core::FindObjectOfType<TipPanel>(true);
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->transform()->parent()->gameObject()->name(), "Canvas");
+    EXPECT_TRUE(FontMgr::Exists());
+    EXPECT_NE(MusicCtrl::Instance.Get(), nullptr);
+    // The menu scene's own.
+    EXPECT_EQ(core::GameObject::Find("OpenGame") != nullptr, c.menu);
+    EXPECT_EQ(core::GameObject::Find("Canvas/Panel/shadowBar") != nullptr, c.menu);
+    EXPECT_EQ(LogicAccDayCtrl::instance.Get() != nullptr, c.menu);
+    if (c.menu) {
+        ASSERT_NE(AndroidBack::instance.Get(), nullptr);
+        EXPECT_EQ(AndroidBack::instance->gameObject()->scene(), engine->persistentScene());
+        EXPECT_NE(PanelMgr::GetPage<MainMenuUICtrl>(), nullptr);
+    }
+    // The match scenes'.
+    EXPECT_EQ(core::FindObjectOfType<LayerCtrl>() != nullptr, c.match) << c.index;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SceneFileTest,
+                         ::testing::Values(SceneCase{0, true, false}, SceneCase{1, false, true},
+                                           SceneCase{2, false, true}, SceneCase{3, false, true},
+                                           SceneCase{4, false, true}, SceneCase{5, false, false},
+                                           SceneCase{6, false, true}));
+
+TEST_F(ScenesTest, OnlyTheFirstMusicHostAndBackStackStayForTheRun) {
+    engine->LoadScene(0);
+    Frames(2);
+    MusicCtrl* music = MusicCtrl::Instance.Get();
+    AndroidBack* back = AndroidBack::instance.Get();
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(back, nullptr);
+    engine->LoadScene(5);
+    Frames(2);
+    EXPECT_EQ(MusicCtrl::Instance.Get(), music);
+    EXPECT_EQ(AndroidBack::instance.Get(), back);
+    EXPECT_EQ(core::FindObjectsOfType<MusicCtrl>().size(), 1u);
+    EXPECT_EQ(core::FindObjectsOfType<AndroidBack>().size(), 1u);
+}
+
+struct ModeCase {
+    const char* button;
+    int scene;
+    Mode mode;
+    bool thirdMode;
+};
+
+class MenuModeTest : public ScenesTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(MenuModeTest, AButtonLeadsThroughTheLoadingPageIntoItsScene) {
+    const ModeCase& c = GetParam();
+    MainMenuUICtrl::isThirdModle = !c.thirdMode;  // a stale flag from an earlier match
+    engine->LoadScene(0);
+    Frames(2);
+    MainMenuUICtrl* menu = PanelMgr::GetPage<MainMenuUICtrl>();
+    ASSERT_NE(menu, nullptr);
+    core::Transform* button = menu->transform()->Find(std::string("modes/") + c.button);
+    ASSERT_NE(button, nullptr) << c.button;
+    button->gameObject()->GetComponent<ui::Button>()->Press();
+    EXPECT_EQ(GlobalPersistanceData::CurrentGameMode, c.mode);
+    EXPECT_EQ(MainMenuUICtrl::isThirdModle, c.thirdMode);
+    EXPECT_EQ(MainMenuUICtrl::isChristmasModle, c.thirdMode);
+    LoadingScenesCtrl* page = PanelMgr::GetPage<LoadingScenesCtrl>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isShow);
+    EXPECT_EQ(page->scenesIndex, c.scene);
+    ASSERT_TRUE(RunUntil([&] { return ActiveScene() == c.scene; }));
+    EXPECT_EQ(GlobalPersistanceData::currentMapIndex, c.scene);
+    ASSERT_NE(GlobalPersistanceData::mapResQueest, nullptr);
+    EXPECT_TRUE(GlobalPersistanceData::mapResQueest->isDone());
+    EXPECT_NE(GlobalPersistanceData::mapResQueest->asset(), nullptr);
+    Frames(2);
+    EXPECT_TRUE(errors().empty()) << testing::PrintToString(errors());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, MenuModeTest,
+                         ::testing::Values(ModeCase{"Endless", 1, Mode::Endless, false},
+                                           ModeCase{"MidLevel", 2, Mode::MidLevel, false},
+                                           ModeCase{"HighLevel", 3, Mode::HighLevel, false},
+                                           ModeCase{"ThirdMode", 4, Mode::Endless, true},
+                                           ModeCase{"TD", 6, Mode::TD, false}));
+
+TEST_F(ScenesTest, EscapeInTheOfflineSceneReturnsToTheMenu) {
+    engine->LoadScene(0);
+    Frames(2);
+    engine->LoadScene(5);
+    Frames(2);
+    input::Input::QueueKey(input::KeyCode::Escape, true);
+    input::Input::QueueKey(input::KeyCode::Escape, false);
+    ASSERT_TRUE(RunUntil([&] { return ActiveScene() == 0; }, 30));
+    Frames(2);
+    EXPECT_NE(PanelMgr::GetPage<MainMenuUICtrl>(), nullptr);
+}
+
+}  // namespace
