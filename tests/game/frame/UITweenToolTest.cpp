@@ -115,6 +115,22 @@ TEST_F(PopupTest, AnInterruptedAnimationJumpsToTheNewStartAndNeverCallsBack) {
     EXPECT_NEAR(t->localScale().x, 1.0f, 1e-5f);
 }
 
+TEST_F(PopupTest, TheHidesFirstStageIsWhatBlocksBackdropClicks) {
+    ui::CanvasGroup* popup = Popup("popup", Canvas());
+    Tool().UIHide(popup->transform(), nullptr, true);
+    Frames(3);
+    EXPECT_TRUE(Tool().uiTween.IsPlaying());
+    Frames(6);  // 0.3 s: into the second stage
+    EXPECT_GT(popup->transform()->localScale().x, 0.0f);
+    EXPECT_FALSE(Tool().uiTween.IsPlaying());
+    // A show during the first stage ends it, and the block with it.
+    Tool().UIHide(popup->transform(), nullptr, true);
+    Frames(2);
+    Tool().UIShow(popup->transform(), nullptr, true);
+    Frames(1);
+    EXPECT_FALSE(Tool().uiTween.IsPlaying());
+}
+
 TEST_F(PopupTest, AFadeTheCallerStartsAfterTheCallIsNotKilled) {
     ui::CanvasGroup* popup = Popup("popup", Canvas());
     popup->SetAlpha(1);
