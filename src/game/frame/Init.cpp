@@ -11,6 +11,7 @@
 #include "game/data/TankFreeManager.h"
 #include "game/frame/MuteSwitchDetector.h"
 #include "game/frame/UITweenTool.h"
+#include "game/menus/MainMenuUICtrl.h"
 #include "game/data/RewardManager.h"
 #include "game/modes/idletd/OfflineRewardMgr.h"
 #include "game/services/FlowAnalytics.h"
@@ -47,7 +48,7 @@ void Init::OnCreate() {
     PlayerInfoSystem::Instance().Init();
     PlayerBufferCtrl::Instance().Init();
     UITweenTool::Instance().Init();
-    // MainMenuUICtrl::InitMainUICount = 0;      -- the main menu
+    MainMenuUICtrl::InitMainUICount = 0;
     // StoreKitMgr::Instance().Init();           -- the rating prompt
     // InterChangeToVedio::Instace().Init();     -- the video/interstitial exchange counters
     RewardManager::Instance().Init();

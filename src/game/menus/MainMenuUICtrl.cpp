@@ -3,6 +3,7 @@
 
 #include "game/data/GlobalPersistanceData.h"
 #include "game/data/MyInfoData.h"
+#include "game/frame/AudioController.h"
 #include "game/frame/LoadingScenesCtrl.h"
 #include "game/frame/UITweenTool.h"
 #include "platform/core/Log.h"
@@ -34,6 +35,10 @@ void MainMenuUICtrl::OnCreate() {
         const ModeButton* which = &mode;
         button->onClick.AddListener([which] { StartMode(*which); });
     }
+}
+
+void MainMenuUICtrl::OnStart() {
+    AudioController::Instance().BGMPlay(AudioName::mainmenu, 1.0f);
 }
 
 void MainMenuUICtrl::ShareThirdMode() {

@@ -29,6 +29,7 @@ public:
 
     void Init(std::vector<std::any> args) override { PanelBase::Init(std::move(args)); }
     void OnCreate() override;
+    void OnStart() override;  ///< the menu's music
     void OnDestroy() override;
 
     // What a mode button does: the mode, the seasonal flags, then the loading page.
