@@ -12,6 +12,7 @@
 #include "game/frame/AudioTypes.h"
 #include "game/frame/GameFrameTypes.h"
 #include "game/data/LogicAccDayCtrl.h"
+#include "game/data/RewardRegistration.h"
 #include "game/data/SaveTypeSerializers.h"
 #include "game/frame/LayerCtrl.h"
 #include "game/frame/LoadingScenesCtrl.h"
@@ -66,6 +67,7 @@ void RegisterModules() {
     RegisterPopupTypes();
     RegisterBattleSystemTypes();
     RegisterPopupShowcase();
+    RegisterRewardTypes();
 }
 
 // The engine's module objects: made after the engine, gone before it.
