@@ -17,6 +17,7 @@
 #include "game/modes/idletd/OfflineRewardMgr.h"
 #include "game/services/GameAnalysticCtrl.h"
 #include "game/services/PlatformFactory.h"
+#include "platform/core/AssetPaths.h"
 #include "platform/core/Log.h"
 #include "platform/save/Storage.h"
 #include "support/EngineFixture.h"
@@ -39,10 +40,26 @@ std::set<std::string> Expected(Store store) {
     return keys;
 }
 
+// The keys of `a` that `b` lacks.
+std::set<std::string> Minus(const std::set<std::string>& a, const std::set<std::string>& b) {
+    std::set<std::string> out;
+    for (const std::string& key : a)
+        if (!b.count(key)) out.insert(key);
+    return out;
+}
+
+// Both ways, so a failure names the keys that differ.
+void ExpectSameKeys(const std::set<std::string>& written, const std::set<std::string>& expected) {
+    EXPECT_EQ(Minus(written, expected), std::set<std::string>{}) << "written but not expected";
+    EXPECT_EQ(Minus(expected, written), std::set<std::string>{}) << "expected but not written";
+}
+
 class SaveKeysTest : public testing_support::EngineTest {
 protected:
     SaveKeysTest() {
         RegisterGameFrameTypes();
+        core::SetAssetRoots({TANK_ASSETS_DIR, TANK_GENERATED_DIR});  // the shipped tables
+        MyInfoData::Reset();
         save::SetDataFolder(assets.path() / "data");  // empty: a fresh install
         engine->CreateScene("start", 0);
         Init::ResetForTests();
@@ -68,8 +85,8 @@ protected:
 
 TEST_F(SaveKeysTest, FreshInstallStartUpWritesExactlyTheFirstStartKeys) {
     StartUp();
-    EXPECT_EQ(StoredKeys(Store::Values), Expected(Store::Values));
-    EXPECT_EQ(StoredKeys(Store::Preferences), Expected(Store::Preferences));
+    ExpectSameKeys(StoredKeys(Store::Values), Expected(Store::Values));
+    ExpectSameKeys(StoredKeys(Store::Preferences), Expected(Store::Preferences));
 }
 
 TEST_F(SaveKeysTest, EverythingARunWritesIsCatalogued) {
@@ -87,6 +104,20 @@ TEST_F(SaveKeysTest, EverythingARunWritesIsCatalogued) {
         EXPECT_TRUE(StoredKeys(Store::Values).count(key)) << key;
 }
 
+// The managers the start-up makes save on focus loss and quit; each writes
+// every key the catalogue gives it for leaving, and nothing more appears.
+TEST_F(SaveKeysTest, FocusLossAddsExactlyTheLeavingKeysOfTheStartedManagers) {
+    const std::set<std::string_view> savingOnLeave = {"PlayerBufferCtrl", "GameAnalysticCtrl", "OfflineRewardMgr",
+                                                      "TankUpgradeManager", "TaskMgr"};
+    StartUp();
+    engine->DeliverFocus(false);
+    std::set<std::string> expected = Expected(Store::Values);
+    for (const savekeys::Entry& e : savekeys::Catalogue())
+        if (e.store == Store::Values && (e.when & savekeys::kFocusAndQuit) && savingOnLeave.count(e.owner))
+            expected.emplace(e.key);
+    ExpectSameKeys(StoredKeys(Store::Values), expected);
+}
+
 TEST_F(SaveKeysTest, EachKeyIsCataloguedOnceWithItsOwner) {
     std::set<std::pair<std::string_view, Store>> seen;
     for (const savekeys::Entry& e : savekeys::Catalogue()) {
@@ -95,7 +126,9 @@ TEST_F(SaveKeysTest, EachKeyIsCataloguedOnceWithItsOwner) {
         EXPECT_FALSE(e.type.empty()) << e.key;
         EXPECT_FALSE(e.defaultValue.empty()) << e.key;
         // A key the start-up writes is one its owner writes at all.
-        if (e.firstStart) EXPECT_NE(e.when, savekeys::kNever) << e.key;
+        if (e.firstStart) {
+            EXPECT_NE(e.when, savekeys::kNever) << e.key;
+        }
     }
     // The same name in the two stores is two keys.
     EXPECT_EQ(savekeys::Find(savekeys::kIsRate, Store::Values), nullptr);
