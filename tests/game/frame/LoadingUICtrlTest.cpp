@@ -1,13 +1,12 @@
 // The illustrated loading screen: ordered tips on the first showings, random ones
 // after, and a tip's text spread over its layout's slots.
-#include "game/frame/LoadingUICtrl.h"
-
 #include <gtest/gtest.h>
 
 #include "game/data/GlobalPersistanceData.h"
 #include "game/data/MyInfoData.h"
 #include "game/data/TankGameData.h"
 #include "game/frame/LoadingScenesCtrl.h"
+#include "game/frame/LoadingUICtrl.h"
 #include "platform/core/AssetPaths.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Template.h"

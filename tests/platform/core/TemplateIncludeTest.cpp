@@ -35,10 +35,9 @@ protected:
         })");
     }
 
-    core::Scene& Load(const std::string& objects) {
+    void Load(const std::string& objects) {
         assets.Write("scenes/1.json", R"({"name": "Arena", "objects": )" + objects + "}");
         engine->LoadScene(1);
-        return *engine->activeScene();
     }
 
     std::map<std::string, core::Json> boxes;
