@@ -6,13 +6,13 @@
 #include "game/data/MyInfoData.h"
 #include "game/data/PlayerBufferCtrl.h"
 #include "game/data/PlayerInfoSystem.h"
+#include "game/data/RewardManager.h"
+#include "game/data/TankFreeManager.h"
 #include "game/data/TankUpgradeManager.h"
 #include "game/data/TaskMgr.h"
-#include "game/data/TankFreeManager.h"
 #include "game/frame/MuteSwitchDetector.h"
 #include "game/frame/UITweenTool.h"
 #include "game/menus/MainMenuUICtrl.h"
-#include "game/data/RewardManager.h"
 #include "game/modes/idletd/OfflineRewardMgr.h"
 #include "game/services/FlowAnalytics.h"
 #include "game/services/GameAnalysticCtrl.h"
@@ -46,18 +46,24 @@ void Init::OnCreate() {
     (void)GameAnalysticCtrl::Instance();
     Step("PlayerInfoSystem");
     PlayerInfoSystem::Instance().Init();
+    Step("PlayerBufferCtrl");
     PlayerBufferCtrl::Instance().Init();
+    Step("UITweenTool");
     UITweenTool::Instance().Init();
     MainMenuUICtrl::InitMainUICount = 0;
     // StoreKitMgr::Instance().Init();           -- the rating prompt
     // InterChangeToVedio::Instace().Init();     -- the video/interstitial exchange counters
+    Step("RewardManager");
     RewardManager::Instance().Init();
+    Step("TankFreeManager");
     TankFreeManager::Instance().Init();
     Step("TankUpgradeManager");
     TankUpgradeManager::Instance().Init();
     Step("OfflineRewardMgr");
     OfflineRewardMgr::Instance().Init();
+    Step("TaskMgr");
     TaskMgr::Instance().Init();
+    Step("MuteSwitchDetector");
     MuteSwitchDetector::Instance().Init();
     Invoke("PauseOtherMusic", 1.5f);
     Step("UserAttribute");
@@ -93,6 +99,7 @@ void Init::OnQuit() {
 
 // The upgrade manager saves before the offline manager on quit, after it on focus loss.
 void Init::SaveCollections(bool quitting) {
+    Step("PlayerBufferCtrl");
     PlayerBufferCtrl::Instance().Save();
     // InterChangeToVedio::Instace().OnCloseGame();     -- the video/interstitial exchange counters
     Step("GameAnalysticCtrl");
@@ -108,6 +115,7 @@ void Init::SaveCollections(bool quitting) {
         Step("TankUpgradeManager");
         TankUpgradeManager::Instance().OnCloseGame();
     }
+    Step("TaskMgr");
     TaskMgr::Instance().OnCloseGame();
 }
 

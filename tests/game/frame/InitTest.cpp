@@ -46,12 +46,15 @@ protected:
     std::vector<std::string> steps;
 };
 
-const std::vector<std::string> kStartup = {"PlatformFactory",  "MyInfoData",         "GameAnalysticCtrl",
-                                           "PlayerInfoSystem", "TankUpgradeManager", "OfflineRewardMgr",
-                                           "UserAttribute"};
+const std::vector<std::string> kStartup = {
+    "PlatformFactory", "MyInfoData",         "GameAnalysticCtrl", "PlayerInfoSystem", "PlayerBufferCtrl",
+    "UITweenTool",     "RewardManager",      "TankFreeManager",   "TankUpgradeManager", "OfflineRewardMgr",
+    "TaskMgr",         "MuteSwitchDetector", "UserAttribute"};
 // Focus loss saves the upgrades after the offline stamp, quit before it.
-const std::vector<std::string> kFocusLossSaves = {"GameAnalysticCtrl", "OfflineRewardMgr", "TankUpgradeManager"};
-const std::vector<std::string> kQuitSaves = {"GameAnalysticCtrl", "TankUpgradeManager", "OfflineRewardMgr"};
+const std::vector<std::string> kFocusLossSaves = {"PlayerBufferCtrl", "GameAnalysticCtrl", "OfflineRewardMgr",
+                                                  "TankUpgradeManager", "TaskMgr"};
+const std::vector<std::string> kQuitSaves = {"PlayerBufferCtrl", "GameAnalysticCtrl", "TankUpgradeManager",
+                                             "OfflineRewardMgr", "TaskMgr"};
 
 TEST_F(InitTest, StartupRunsInOrderOnceEvenWithTwoInitsInOneFrame) {
     MakeInit();
