@@ -47,7 +47,7 @@ protected:
 };
 
 const std::vector<std::string> kStartup = {
-    "PlatformFactory", "MyInfoData",         "GameAnalysticCtrl", "PlayerInfoSystem", "PlayerBufferCtrl",
+    "PlatformFactory", "MyInfoData",         "GameAnalysticCtrl", "PlayerInfoSystem",   "PlayerBufferCtrl",
     "UITweenTool",     "RewardManager",      "TankFreeManager",   "TankUpgradeManager", "OfflineRewardMgr",
     "TaskMgr",         "MuteSwitchDetector", "UserAttribute"};
 // Focus loss saves the upgrades after the offline stamp, quit before it.
