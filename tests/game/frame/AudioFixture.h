@@ -10,30 +10,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
 #include "platform/core/Resources.h"
+#include "support/Wav.h"
 
 namespace audio_test {
-
-// A 16-bit mono PCM WAV of `seconds` of silence at 8 kHz.
-inline std::string Wav(float seconds) {
-    const uint32_t rate = 8000, frames = static_cast<uint32_t>(seconds * rate), bytes = frames * 2;
-    std::string out;
-    auto u32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
-    out += "RIFF";
-    u32(36 + bytes);
-    out += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out += "data";
-    u32(bytes);
-    out.append(bytes, '\0');
-    return out;
-}
 
 class AudioFixture : public profile_test::ProfileTest {
 protected:
@@ -53,7 +32,7 @@ protected:
     }
 
     void Clip(const std::string& name, float seconds) {
-        assets.Write("resources/Audio/" + name + ".wav", Wav(seconds));
+        assets.Write("resources/Audio/" + name + ".wav", testing_support::SilentWav(seconds));
     }
 
     static AudioController& Controller() { return AudioController::Instance(); }

@@ -10,6 +10,7 @@
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "support/EngineFixture.h"
+#include "support/Wav.h"
 
 namespace {
 
@@ -18,36 +19,14 @@ using audio::AudioSource;
 using audio::Mixer;
 using audio::SoundManager;
 
-// A 16-bit mono PCM WAV of `seconds` of silence at 8 kHz.
-std::string Wav(float seconds) {
-    const uint32_t rate = 8000, frames = static_cast<uint32_t>(seconds * rate), bytes = frames * 2;
-    std::string out;
-    auto u32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
-    out += "RIFF";
-    u32(36 + bytes);
-    out += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out += "data";
-    u32(bytes);
-    out.append(bytes, '\0');
-    return out;
-}
-
 class AudioTest : public testing_support::EngineTest {
 protected:
     AudioTest() {
         audio::RegisterTypes();
         Mixer::Instance().Reset();
         audio::Attach(*engine);
-        assets.Write("resources/Audio/half.wav", Wav(0.5f));
-        assets.Write("resources/Audio/tenth.wav", Wav(0.1f));
+        assets.Write("resources/Audio/half.wav", testing_support::SilentWav(0.5f));
+        assets.Write("resources/Audio/tenth.wav", testing_support::SilentWav(0.1f));
     }
     ~AudioTest() override {
         Mixer::Instance().Reset();
