@@ -7,14 +7,15 @@
 #include <memory>
 #include <string>
 
+#include "game/data/SaveKeys.h"
 #include "game/frame/Singleton.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Object.h"
 
 class QAudioSingleton : public MonoSingleton<QAudioSingleton> {
 public:
-    static constexpr const char* kMusicVolumeKey = "musicVolume";
-    static constexpr const char* kEffectVolumeKey = "effectVolume";
+    static constexpr const char* kMusicVolumeKey = savekeys::kMusicVolume;
+    static constexpr const char* kEffectVolumeKey = savekeys::kEffectVolume;
 
     void Init();
     // Ignored when negative.

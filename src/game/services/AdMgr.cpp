@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "game/data/PlatformRecord.h"
+#include "game/data/SaveKeys.h"
 #include "game/frame/GameEvent.h"
 #include "game/services/GameAnalysticCtrl.h"
 #include "game/services/UserAttribute.h"
@@ -116,12 +117,13 @@ void AdMgr::OnCreate() {
     jxCountryCode = CountryForRequest();
     Jx_First_Start = save::FromCalendar(core::Time::Now()).value_or(save::DateTime{});
     save::PlayerPrefs& prefs = save::Shared().Prefs();
-    prefs.SetInt("Jx_Current_Awake", 1);
+    prefs.SetInt(savekeys::kJx_Current_Awake, 1);
 
     SetDefaults();
     LockLevelProperty = std::make_unique<rx::ReactiveProperty<int>>(lockLevel);
 
-    if (!prefs.HasKey("Jx_InstallTime")) prefs.SetString("Jx_InstallTime", std::to_string(GetSecondsByCurrentTime()));
+    if (!prefs.HasKey(savekeys::kJx_InstallTime))
+        prefs.SetString(savekeys::kJx_InstallTime, std::to_string(GetSecondsByCurrentTime()));
 
     // The address comes from the settings each time: an empty one means the
     // request is off and the defaults stand.

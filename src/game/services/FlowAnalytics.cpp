@@ -4,6 +4,7 @@
 #include <random>
 
 #include "game/data/PlatformRecord.h"
+#include "game/data/SaveKeys.h"
 #include "game/services/AdMgr.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
@@ -69,14 +70,14 @@ void FlowAnalytics::GA_EVENT_GAME_FLOW(const std::string& flow) {
 void FlowAnalytics::StartLaunchCounter() {
     save::PlayerPrefs& prefs = save::Shared().Prefs();
     const std::int64_t today = TodayValue();
-    const std::optional<long long> stored = json::ParseLongText(prefs.GetString("launchTimesDay"));
+    const std::optional<long long> stored = json::ParseLongText(prefs.GetString(savekeys::kLaunchTimesDay));
     if (!stored || static_cast<double>(today) - static_cast<double>(*stored) > kDaySeconds) {
         launchTimes = 0;
-        prefs.SetString("launchTimesDay", std::to_string(today));
+        prefs.SetString(savekeys::kLaunchTimesDay, std::to_string(today));
     } else {
-        launchTimes = prefs.GetInt("flowlaunchTimes", 0) + 1;
+        launchTimes = prefs.GetInt(savekeys::kFlowlaunchTimes, 0) + 1;
     }
-    prefs.SetInt("flowlaunchTimes", launchTimes);
+    prefs.SetInt(savekeys::kFlowlaunchTimes, launchTimes);
 }
 
 void FlowAnalytics::AddFlowData(const std::string& flow) {
@@ -114,18 +115,18 @@ void FlowAnalytics::PostEventFlow() {
     if (!address) return;
 
     save::PlayerPrefs& prefs = save::Shared().Prefs();
-    std::string deviceId = prefs.GetString("StepLogUserId");
+    std::string deviceId = prefs.GetString(savekeys::kStepLogUserId);
     if (deviceId.empty()) {
         std::random_device seed;
         std::mt19937 draw(seed());
         deviceId = std::to_string(std::uniform_int_distribution<int>(100'000'000, 999'999'999)(draw));
-        prefs.SetString("StepLogUserId", deviceId);
+        prefs.SetString(savekeys::kStepLogUserId, deviceId);
     }
     const std::int64_t today = TodayValue();
-    std::optional<long long> loginDay = json::ParseLongText(prefs.GetString("LoginDayTime"));
+    std::optional<long long> loginDay = json::ParseLongText(prefs.GetString(savekeys::kLoginDayTime));
     if (!loginDay) {
         loginDay = today;
-        prefs.SetString("LoginDayTime", std::to_string(today));
+        prefs.SetString(savekeys::kLoginDayTime, std::to_string(today));
     }
     const int dayCount = static_cast<std::int32_t>(today - *loginDay) / 86'400;
 

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "game/data/SaveKeys.h"
 #include "game/services/FlowAnalytics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -17,18 +18,18 @@ struct DailyCounter {
     int GameAnalysticCtrl::*field;
 };
 constexpr DailyCounter kDaily[] = {
-    {"todayGameCount", &GameAnalysticCtrl::todayGameCount},
-    {"todayOpenGame", &GameAnalysticCtrl::todayOpenGame},
-    {"rewardAd", &GameAnalysticCtrl::rewardAd},
-    {"reviveRewardAd", &GameAnalysticCtrl::reviveRewardAd},
-    {"giftRewardAd", &GameAnalysticCtrl::giftRewardAd},
-    {"settleRewardAd", &GameAnalysticCtrl::settleRewardAd},
-    {"demoRewardAd", &GameAnalysticCtrl::demoRewardAd},
-    {"gemRewardAd", &GameAnalysticCtrl::gemRewardAd},
-    {"interad", &GameAnalysticCtrl::interad},
-    {"reviveInterad", &GameAnalysticCtrl::reviveInterad},
-    {"deathInterad", &GameAnalysticCtrl::deathInterad},
-    {"timeInterad", &GameAnalysticCtrl::timeInterad},
+    {savekeys::kTodayGameCount, &GameAnalysticCtrl::todayGameCount},
+    {savekeys::kTodayOpenGame, &GameAnalysticCtrl::todayOpenGame},
+    {savekeys::kRewardAd, &GameAnalysticCtrl::rewardAd},
+    {savekeys::kReviveRewardAd, &GameAnalysticCtrl::reviveRewardAd},
+    {savekeys::kGiftRewardAd, &GameAnalysticCtrl::giftRewardAd},
+    {savekeys::kSettleRewardAd, &GameAnalysticCtrl::settleRewardAd},
+    {savekeys::kDemoRewardAd, &GameAnalysticCtrl::demoRewardAd},
+    {savekeys::kGemRewardAd, &GameAnalysticCtrl::gemRewardAd},
+    {savekeys::kInterad, &GameAnalysticCtrl::interad},
+    {savekeys::kReviveInterad, &GameAnalysticCtrl::reviveInterad},
+    {savekeys::kDeathInterad, &GameAnalysticCtrl::deathInterad},
+    {savekeys::kTimeInterad, &GameAnalysticCtrl::timeInterad},
 };
 
 const char* const kLayer1Names[] = {
@@ -126,14 +127,14 @@ bool GameAnalysticCtrl::IsNewDay(const save::DateTime& last, const save::DateTim
 }
 
 void GameAnalysticCtrl::Init() {
-    lastPlayTime = Load<save::DateTime>("lastPlayTime");
+    lastPlayTime = Load<save::DateTime>(savekeys::kLastPlayTime);
     isSecondDay = IsNewDay(lastPlayTime, Now());
     for (const DailyCounter& c : kDaily) this->*c.field = isSecondDay ? 0 : Load<int>(c.key);
     // Its own key: the profile keeps a "gameCount" of another meaning (the loading tips).
-    gameCount = Load<int>("analyticsGameCount");
+    gameCount = Load<int>(savekeys::kAnalyticsGameCount);
 
     save::SaveFile& values = save::Shared().Values();
-    isFirstOpenGame = !values.Exists("isFirstOpenGame");
+    isFirstOpenGame = !values.Exists(savekeys::kIsFirstOpenGame);
     isFirstEnterGame = !values.Exists("isFirstEnterGame");
 
     GA_OpenGameNetState(net::Shared().IsReachable());
@@ -148,15 +149,15 @@ void GameAnalysticCtrl::Init() {
 void GameAnalysticCtrl::OnCloseGame() {
     save::SaveFile& values = save::Shared().Values();
     values.Save("todayGameCount", todayGameCount);
-    values.Save("analyticsGameCount", gameCount);
-    values.Save("lastPlayTime", Now());
+    values.Save(savekeys::kAnalyticsGameCount, gameCount);
+    values.Save(savekeys::kLastPlayTime, Now());
     for (const char* key : {"rewardAd", "reviveRewardAd", "giftRewardAd", "settleRewardAd", "demoRewardAd",
                             "gemRewardAd", "interad", "reviveInterad", "deathInterad", "timeInterad"}) {
         for (const DailyCounter& c : kDaily)
             if (std::string_view(c.key) == key) values.Save(key, this->*c.field);
     }
     values.Save("todayOpenGame", todayOpenGame);
-    values.Save("lastPlayTime", Now());
+    values.Save(savekeys::kLastPlayTime, Now());
     GA_CloseGameNetState(net::Shared().IsReachable());
 }
 
@@ -223,7 +224,7 @@ void GameAnalysticCtrl::GA_PlayCount(int num) {
 
 void GameAnalysticCtrl::GA_OpenGame() {
     isFirstOpenGame = false;
-    save::Shared().Values().Save("isFirstOpenGame", false);
+    save::Shared().Values().Save(savekeys::kIsFirstOpenGame, false);
     Send(Layer1::OpenGame, "");
 }
 

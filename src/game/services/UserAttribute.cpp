@@ -2,6 +2,7 @@
 #include "game/services/UserAttribute.h"
 
 #include "game/data/PlatformRecord.h"
+#include "game/data/SaveKeys.h"
 #include "game/services/AdMgr.h"
 #include "game/services/JxConst.h"
 #include "platform/core/Engine.h"
@@ -36,8 +37,8 @@ void UserAttribute::OnCreate() {
     core::Logger::Error("jxanalytics country = " + Attributes());
 
     save::PlayerPrefs& prefs = save::Shared().Prefs();
-    device_id = prefs.GetString("JxAnalyticsID");
-    if (device_id.empty()) prefs.SetString("JxAnalyticsID", device_id);
+    device_id = prefs.GetString(savekeys::kJxAnalyticsID);
+    if (device_id.empty()) prefs.SetString(savekeys::kJxAnalyticsID, device_id);
 }
 
 void UserAttribute::OnDestroy() {
@@ -73,7 +74,7 @@ core::Routine UserAttribute::SendEvent(AnalyitcData data) {
     }
     save::PlayerPrefs& prefs = save::Shared().Prefs();
     net::FormFields fields = {
-        {"country", country.empty() ? prefs.GetString("Jx_CountryCode") : country},
+        {"country", country.empty() ? prefs.GetString(savekeys::kJx_CountryCode) : country},
         {"app_version", app_version},
         {"device_type", device_type},
         {"device_size", device_size},
@@ -86,7 +87,7 @@ core::Routine UserAttribute::SendEvent(AnalyitcData data) {
         {"category", data.category},
         {"action", data.action},
         {"label", data.label},
-        {"channel", prefs.HasKey("Channel") ? prefs.GetString("Channel") : std::string("NO")},
+        {"channel", prefs.HasKey(savekeys::kChannel) ? prefs.GetString(savekeys::kChannel) : std::string("NO")},
     };
     core::Logger::Info("jxanalytics country logevent = " + Attributes() + ",category=" + data.category +
                        ",action=" + data.action + ",label=" + data.label);

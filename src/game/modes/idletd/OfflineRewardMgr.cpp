@@ -3,12 +3,13 @@
 #include <chrono>
 
 #include "game/data/ProfileStore.h"
+#include "game/data/SaveKeys.h"
 #include "game/frame/GameEvent.h"
 #include "game/frame/MonoCtl.h"
 #include "platform/core/Log.h"
 
 void OfflineRewardMgr::Init() {
-    isGetNewTank.SetValue(profile::LoadOr<bool>("isGetNewTank", true));
+    isGetNewTank.SetValue(profile::LoadOr<bool>(savekeys::kIsGetNewTank, true));
     RefleshOfflineTime();
 }
 
@@ -35,7 +36,7 @@ void OfflineRewardMgr::RefleshOfflineTime() {
 }
 
 void OfflineRewardMgr::OnCloseGame() {
-    profile::Values().Save("isGetNewTank", isGetNewTank.Value());
+    profile::Values().Save(savekeys::kIsGetNewTank, isGetNewTank.Value());
     SetOfflineTime();
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "game/data/SaveKeys.h"
 #include "game/frame/Singleton.h"
 #include "platform/rx/Observable.h"
 #include "platform/save/DateTime.h"
@@ -15,7 +16,7 @@ class OfflineRewardMgr : public Singleton<OfflineRewardMgr> {
 
 public:
     int minOfflineTime = 900;  ///< seconds away from which earnings are offered
-    std::string lastOffineTime_key = "lastOffineTimeKey";
+    std::string lastOffineTime_key = savekeys::kLastOffineTimeKey;
     save::DateTime lastOffineTime{};  ///< as last saved or loaded
 
     // A tank was obtained that the offline idle scene has not shown yet.
