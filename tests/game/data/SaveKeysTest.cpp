@@ -20,6 +20,7 @@
 #include "platform/core/AssetPaths.h"
 #include "platform/core/Log.h"
 #include "platform/save/Storage.h"
+#include "game/frame/StartupReset.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -66,16 +67,8 @@ protected:
         PlatformFactory::SetInstance(std::make_unique<EditorPlatform>());
     }
     ~SaveKeysTest() override {
-        Init::ResetForTests();
-        core::Logger::SetEnabled(true);
-        PlatformFactory::SetInstance(nullptr);
-        GameAnalysticCtrl::ResetForTests();
-        OfflineRewardMgr::ResetForTests();
-        PlayerInfoSystem::ResetForTests();
-        TankUpgradeManager::ResetForTests();
-        GlobalPersistanceData::ResetForTests();
+        startup_test::ResetStartup();
         MyInfoData::Reset();
-        save::ResetDataFolder();
     }
     void StartUp() {
         core::GameObject::Create("Init")->AddComponent<Init>();

@@ -15,6 +15,7 @@
 #include "game/services/PlatformFactory.h"
 #include "platform/core/Log.h"
 #include "platform/save/Storage.h"
+#include "game/frame/StartupReset.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -31,15 +32,7 @@ protected:
     }
     ~InitTest() override {
         Init::SetStepObserver({});
-        Init::ResetForTests();
-        core::Logger::SetEnabled(true);
-        PlatformFactory::SetInstance(nullptr);
-        GameAnalysticCtrl::ResetForTests();
-        OfflineRewardMgr::ResetForTests();
-        PlayerInfoSystem::ResetForTests();
-        TankUpgradeManager::ResetForTests();
-        GlobalPersistanceData::ResetForTests();
-        save::ResetDataFolder();
+        startup_test::ResetStartup();
     }
     static Init* MakeInit() { return core::GameObject::Create("Init")->AddComponent<Init>(); }
 

@@ -28,6 +28,7 @@
 #include "platform/save/Storage.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Ui.h"
+#include "game/frame/StartupReset.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -55,14 +56,7 @@ protected:
     ~OpenGameTest() override {
         net::Shared().SetOffline(false);
         render::Screen::SetSize(1280, 720);
-        Init::ResetForTests();
-        core::Logger::SetEnabled(true);
-        PlatformFactory::SetInstance(nullptr);
-        GameAnalysticCtrl::ResetForTests();
-        OfflineRewardMgr::ResetForTests();
-        PlayerInfoSystem::ResetForTests();
-        MyAchievementData::ResetForTests();
-        save::ResetDataFolder();
+        startup_test::ResetStartup();
     }
     void StartMenu() {
         engine->LoadScene(0);
