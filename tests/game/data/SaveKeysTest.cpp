@@ -14,13 +14,13 @@
 #include "game/data/TankUpgradeManager.h"
 #include "game/frame/GameFrameTypes.h"
 #include "game/frame/Init.h"
+#include "game/frame/StartupReset.h"
 #include "game/modes/idletd/OfflineRewardMgr.h"
 #include "game/services/GameAnalysticCtrl.h"
 #include "game/services/PlatformFactory.h"
 #include "platform/core/AssetPaths.h"
 #include "platform/core/Log.h"
 #include "platform/save/Storage.h"
-#include "game/frame/StartupReset.h"
 #include "support/EngineFixture.h"
 
 namespace {
