@@ -123,6 +123,7 @@ void LoadingScenesCtrl::Show(int sceneIndex) {
         if (auto circle = core::Resources::Load<core::TemplateAsset>("circle")) {
             loading = core::Instantiate(*circle, self);
             loading->transform()->SetLocalScale(core::Vector3(0.6f, 0.6f, 0.6f));
+            loading->transform()->SetLocalPosition(core::Vector3(0, -26, 0));
         }
     }
     for (const char* name : {"idleTDUpBg", "progressBg", "idleTDBottomBg", "idleTDCenterBg"})
@@ -161,8 +162,6 @@ void LoadingScenesCtrl::OnUpdate() {
     if (scenesIndex == kIdleTDScene) {
         if (core::Transform* t = idleTDCenterBg.Get()) t->Rotate(core::Vector3(0, 0, 1), -120.0f * dt);
         if (core::Transform* t = centerImg1.Get()) t->Rotate(core::Vector3(0, 0, 1), 240.0f * dt);
-    } else if (core::GameObject* spinner = loading.Get()) {
-        spinner->transform()->SetLocalPosition(core::Vector3(0, -26, 0));
     }
     ui::Image* fill = sliderImg.Get();
     if (fill) fill->fillAmount = core::Mathf::Lerp(fill->fillAmount, 1.0f, std::min(dt, 1.0f));
