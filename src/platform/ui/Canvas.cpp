@@ -218,10 +218,10 @@ void Canvas::Emit(render::DrawContext& ctx) {
     if (root->mode() == RenderMode::WorldSpace && !cam) return;
     render::DrawLayer drawLayer =
         root->mode() == RenderMode::WorldSpace ? render::DrawLayer::WorldOverlay : render::DrawLayer::Screen;
-    std::vector<CanvasItem> items;
-    Collect(items);
+    paintItems_.clear();
+    Collect(paintItems_);
     MeshBuilder mb(ctx.list, drawLayer, sortingOrder, cam);
-    for (const CanvasItem& item : items) {
+    for (const CanvasItem& item : paintItems_) {
         RectTransform* rt = item.graphic->rectTransform();
         if (!rt || item.alpha <= 0) continue;
         mb.Begin(*rt, item.alpha, item.hasClip ? &item.clip : nullptr, item.graphic->stateTint);

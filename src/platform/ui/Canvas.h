@@ -69,6 +69,8 @@ public:
 private:
     void Walk(core::Transform* t, float alpha, const Rect* clip, bool blocks, bool interactable,
               std::vector<CanvasItem>& out) const;
+
+    std::vector<CanvasItem> paintItems_;  ///< Emit's scratch, kept so steady frames do not allocate
 };
 
 // Reference resolution and the match rule: at match 0 the canvas scales with the
