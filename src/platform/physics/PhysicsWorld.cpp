@@ -587,7 +587,7 @@ void World::Step() {
             });
         }
     };
-    // Copies: callbacks may change the live lists (a collider leaving the world).
+    // The step's own lists, not the live ones: callbacks may change those (a collider leaving the world).
     const std::vector<Pair>& curContacts = m.newContacts;
     const std::vector<Pair>& curTriggers = m.newTriggers;
     for (const Pair& p : curContacts)
