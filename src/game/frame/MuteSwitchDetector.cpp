@@ -1,21 +1,13 @@
 // Mute switch: parsing the platform's message and silencing every source.
 #include "game/frame/MuteSwitchDetector.h"
 
-#include <cctype>
-
+#include "game/data/ConfigParse.h"
 #include "game/frame/AudioController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/native/Headset.h"
 
 std::optional<bool> MuteSwitchDetector::ParseFlag(std::string_view text) {
-    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "true") return true;
-    if (lower == "false") return false;
-    return std::nullopt;
+    return configparse::ParseBool(text);
 }
 
 void MuteSwitchDetector::Init() {

@@ -26,8 +26,8 @@ void QAudioSingleton::Init() {
         SetVolume(1);
         core::Logger::Info("SetVolume");
     }
-    musicVolume(Prefs().HasKey(kMusicVolumeKey) ? Prefs().GetFloat(kMusicVolumeKey, 1) : 1.0f);
-    effectVolume = Prefs().HasKey(kEffectVolumeKey) ? Prefs().GetFloat(kEffectVolumeKey, 1) : 1.0f;
+    musicVolume(Prefs().GetFloat(kMusicVolumeKey, 1));
+    effectVolume = Prefs().GetFloat(kEffectVolumeKey, 1);
     if (audio::AudioSource* music = _musicSource.Get()) music->volume = _musicVolume;
     if (audio::AudioSource* effect = _effectSource.Get()) effect->volume = effectVolume;
 }
