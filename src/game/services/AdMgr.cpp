@@ -205,7 +205,7 @@ bool AdMgr::ApplyReply(const std::string& text, std::string& countryCode) {
     if (std::optional<std::string> country = root["country"].Text(); country && !country->empty()) {
         std::erase(*country, '"');
         if (IsCountryCode(*country)) {
-            save::Shared().Prefs().SetString("Jx_CountryCode", *country);
+            save::Shared().Prefs().SetString(savekeys::kJx_CountryCode, *country);
             countryCode = *country;
         } else {
             core::Logger::Info("AdMgr: the reply's country is not a two-letter code; ignored");

@@ -6,6 +6,7 @@
 #include "game/data/PlatformRecord.h"
 #include "game/data/SaveKeys.h"
 #include "game/services/AdMgr.h"
+#include "game/services/LocalNow.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
@@ -16,10 +17,6 @@
 namespace {
 
 constexpr double kDaySeconds = 86'400.0;
-
-save::DateTime LocalNow() {
-    return save::FromCalendar(core::Time::Now()).value_or(save::MakeDateTime(1, 1, 1));
-}
 
 // The event server's form endpoint, or nothing when posting is off.
 std::optional<std::string> PostAddress() {
@@ -159,7 +156,7 @@ core::Routine FlowAnalytics::LogEventProcess(std::string deviceid, int daycount,
 
 void FlowAnalytics::OnFocus(bool hasFocus) {
     if (AdMgr::GA_Flow_Switch == 0) return;
-    const save::DateTime now = LocalNow();
+    const save::DateTime now = services::LocalNow();
     if (hasFocus) {
         startTime = now;
         core::Logger::Debug("切到前台");

@@ -5,6 +5,7 @@
 
 #include "game/data/SaveKeys.h"
 #include "game/services/FlowAnalytics.h"
+#include "game/services/LocalNow.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/net/WebClient.h"
@@ -117,7 +118,7 @@ T GameAnalysticCtrl::Load(std::string_view key) {
 }
 
 save::DateTime GameAnalysticCtrl::Now() {
-    return save::FromCalendar(core::Time::Now()).value_or(save::MakeDateTime(1, 1, 1));
+    return services::LocalNow();
 }
 
 bool GameAnalysticCtrl::IsNewDay(const save::DateTime& last, const save::DateTime& now) {

@@ -5,17 +5,12 @@
 #include "game/data/SaveKeys.h"
 #include "game/services/AdMgr.h"
 #include "game/services/JxConst.h"
+#include "game/services/LocalNow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/net/WebClient.h"
 #include "platform/save/Storage.h"
-
-namespace {
-save::DateTime LocalNow() {
-    return save::FromCalendar(core::Time::Now()).value_or(save::MakeDateTime(1, 1, 1));
-}
-}  // namespace
 
 UserAttribute* UserAttribute::_instance() {
     if (UserAttribute* held = instance.Get()) return held;
@@ -31,7 +26,7 @@ void UserAttribute::OnCreate() {
     const PlatformRecord record = ReadPlatformRecord(core::AppSettings(), "Config_Android");
     appid = record.APP_ID;
     appkey = record.APP_KEY;
-    startTime = LocalNow();
+    startTime = services::LocalNow();
 
     isInit = true;
     core::Logger::Error("jxanalytics country = " + Attributes());
@@ -105,7 +100,7 @@ core::Routine UserAttribute::SendEvent(AnalyitcData data) {
 
 void UserAttribute::OnFocus(bool hasFocus) {
     if (!isInit) return;
-    const save::DateTime now = LocalNow();
+    const save::DateTime now = services::LocalNow();
     if (hasFocus && (std::chrono::duration<double>(now - startTime).count() >= 300.0 || !isSendLanuchEvent)) {
         isSendLanuchEvent = true;
         startTime = now;
