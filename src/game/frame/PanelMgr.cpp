@@ -10,12 +10,7 @@ const char* PanelLayerName(PanelLayer layer) {
 }
 
 std::string PanelClassName(const std::type_info& type) {
-    int status = 0;
-    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string out = status == 0 && name ? name : type.name();
-    std::free(name);
-    auto colon = out.rfind("::");
-    return colon == std::string::npos ? out : out.substr(colon + 2);
+    return singleton_detail::ClassName(type);
 }
 
 // ---- panel side ----
@@ -117,9 +112,7 @@ PanelBase* PanelMgr::Open(const std::string& key, std::string_view skinPath, std
 }
 
 void PanelMgr::ClosePanel(const std::string& name) {
-    auto it = dict.find(name);
-    if (it == dict.end()) return;
-    PanelBase* panel = Live(it->second);
+    PanelBase* panel = Registered(name);
     if (!panel) return;
     panel->OnClosing();
     dict.erase(name);

@@ -42,12 +42,11 @@ private:
 };
 
 namespace singleton_detail {
-// The class's own name, as the object made for it is named.
-template <typename T>
-std::string ClassName() {
+// The bare class name of a run-time type, as the object made for a manager is named.
+inline std::string ClassName(const std::type_info& type) {
     int status = 0;
-    char* name = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
-    std::string out = status == 0 && name ? name : typeid(T).name();
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : type.name();
     std::free(name);
     auto colon = out.rfind("::");
     return colon == std::string::npos ? out : out.substr(colon + 2);
@@ -66,7 +65,7 @@ public:
         if (found.size() > 1) {
             core::Logger::Info("该类型存在不止一个");
         } else if (!instance) {
-            const std::string name = singleton_detail::ClassName<T>();
+            const std::string name = singleton_detail::ClassName(typeid(T));
             core::GameObject* go = core::GameObject::Find(name);
             if (!go) go = core::GameObject::Create(name);
             instance = go->AddComponent<T>();
