@@ -23,6 +23,11 @@ uint64_t Despawns(core::GameObject* go) {
 }
 }  // namespace
 
+bool ParticalManger::Stale(const Link& link) {
+    core::GameObject* go = link.partical.Get();
+    return !link.entity.Get() || !go || Despawns(go) != link.despawns;
+}
+
 void ParticalManger::SetLink(GameEntity* entity, core::GameObject* partical) {
     if (!entity) return;
     Sweep();
@@ -39,13 +44,11 @@ void ParticalManger::SetLink(GameEntity* entity, core::GameObject* partical) {
 core::GameObject* ParticalManger::GetPartical(GameEntity* entity) {
     auto it = particalDic.find(entity);
     if (it == particalDic.end()) return nullptr;
-    const Link& link = it->second;
-    core::GameObject* go = link.partical.Get();
-    if (!link.entity.Get() || !go || Despawns(go) != link.despawns) {
+    if (Stale(it->second)) {
         particalDic.erase(it);
         return nullptr;
     }
-    return go;
+    return it->second.partical.Get();
 }
 
 size_t ParticalManger::LinkCount() {
@@ -54,11 +57,7 @@ size_t ParticalManger::LinkCount() {
 }
 
 void ParticalManger::Sweep() {
-    std::erase_if(particalDic, [](const auto& entry) {
-        const Link& link = entry.second;
-        core::GameObject* go = link.partical.Get();
-        return !link.entity.Get() || !go || Despawns(go) != link.despawns;
-    });
+    std::erase_if(particalDic, [](const auto& entry) { return Stale(entry.second); });
 }
 
 render::ParticleSystem* ParticalManger::CreatPartical(const std::string& path, core::Transform* root,

@@ -42,6 +42,8 @@ private:
         core::Ref<core::GameObject> partical;
         uint64_t despawns = 0;  ///< the object's pool returns when linked
     };
+    // The entity or the object is gone, or the object went back to the pool since linked.
+    [[nodiscard]] static bool Stale(const Link& link);
     void Sweep();
     std::unordered_map<const GameEntity*, Link> particalDic;
 };

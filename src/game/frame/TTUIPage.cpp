@@ -205,10 +205,18 @@ void TTUIPage::Show() {
             core::Logger::Error("[UI] Cant sync load your ui prefab.");
             return;
         }
-        AnchorUIGameObject(view);
-        Awake(view);
-        isAsyncUI = false;
+        TakeView(view, false);
     }
+    ShowLoaded();
+}
+
+void TTUIPage::TakeView(core::GameObject* view, bool async) {
+    AnchorUIGameObject(view);
+    Awake(view);
+    isAsyncUI = async;
+}
+
+void TTUIPage::ShowLoaded() {
     Active();
     Refresh();
     PopNode(this);
@@ -222,9 +230,7 @@ void TTUIPage::Show(Callback callback) {
 
 core::Routine TTUIPage::AsyncShow(Callback callback) {
     if (gameObject || uiPath.empty()) {
-        Active();
-        Refresh();
-        PopNode(this);
+        ShowLoaded();
         if (callback) callback();
         co_return;
     }
@@ -236,12 +242,8 @@ core::Routine TTUIPage::AsyncShow(Callback callback) {
             core::Logger::Error("[UI] Cant async load your ui prefab.");
             return;
         }
-        AnchorUIGameObject(view);
-        Awake(view);
-        isAsyncUI = true;
-        Active();
-        Refresh();
-        PopNode(this);
+        TakeView(view, true);
+        ShowLoaded();
         if (callback) callback();
     };
     const double started = core::Engine::Current().realtimeSinceStartup();

@@ -165,6 +165,10 @@ public:
 private:
     [[nodiscard]] static TTUIPage* Registered(const std::string& pageName);
     void AnchorUIGameObject(core::GameObject* ui);
+    // A freshly made view: anchored under its root, then the page's Awake.
+    void TakeView(core::GameObject* view, bool async);
+    // The view is there: shown, refreshed and put on the stack.
+    void ShowLoaded();
     core::Routine AsyncShow(Callback callback);
     static void ShowAgain(TTUIPage* top, TTUIPage* closed);
 

@@ -29,35 +29,31 @@ void VersionFileModel::Set(const std::string& path, VersionFileInfo info) {
     files_.emplace_back(path, std::move(info));
 }
 
+namespace {
+// Every piece between separators, empty ones and the last included.
+std::vector<std::string_view> SplitOn(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
+    for (size_t start = 0;;) {
+        const size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+}  // namespace
+
 void VersionHelper::ParseVersionFile(std::string_view txt, std::shared_ptr<VersionFileModel>& versionFile) {
     // The writer puts a byte-order mark first; without this the first path would never match.
     if (txt.substr(0, 3) == "\xEF\xBB\xBF") txt.remove_prefix(3);
     if (!versionFile) versionFile = std::make_shared<VersionFileModel>();
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    for (;;) {
-        size_t end = txt.find('\n', start);
-        if (end == std::string_view::npos) {
-            lines.push_back(txt.substr(start));
-            break;
-        }
-        lines.push_back(txt.substr(start, end - start));
-        start = end + 1;
-    }
+    const std::vector<std::string_view> lines = SplitOn(txt, '\n');
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
         std::string_view line = lines[i];
         if (line.empty()) continue;
-        std::vector<std::string_view> parts;
-        size_t s = 0;
-        for (;;) {
-            size_t comma = line.find(',', s);
-            if (comma == std::string_view::npos) {
-                parts.push_back(line.substr(s));
-                break;
-            }
-            parts.push_back(line.substr(s, comma - s));
-            s = comma + 1;
-        }
+        const std::vector<std::string_view> parts = SplitOn(line, ',');
         if (parts.size() < 3) {
             core::Logger::Error(core::Str("Can not parse last update file with content ", line));
             return;
