@@ -5,14 +5,10 @@
 #include "game/data/SaveKeys.h"
 
 void PlayerBufferCtrl::Init() {
-    coinBuffer.SetValue({});
-    expBuffer.SetValue({});
-    gemBuffer.SetValue({});
-    save::SaveFile& file = profile::Values();
     // A damaged value reads as nothing (and is reported); the kind stays empty.
-    if (auto stored = file.TryLoad<std::map<int, int>>(savekeys::kCoinBuffer)) coinBuffer.SetValue(*stored);
-    if (auto stored = file.TryLoad<std::map<int, int>>(savekeys::kExpBuffer)) expBuffer.SetValue(*stored);
-    if (auto stored = file.TryLoad<std::map<int, int>>(savekeys::kGemBufferKey)) gemBuffer.SetValue(*stored);
+    coinBuffer.SetValue(profile::LoadOr<std::map<int, int>>(savekeys::kCoinBuffer, {}));
+    expBuffer.SetValue(profile::LoadOr<std::map<int, int>>(savekeys::kExpBuffer, {}));
+    gemBuffer.SetValue(profile::LoadOr<std::map<int, int>>(savekeys::kGemBufferKey, {}));
 }
 
 void PlayerBufferCtrl::AddCoinBufffer(int times, int count) {
