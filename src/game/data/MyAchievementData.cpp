@@ -102,6 +102,7 @@ std::vector<int> MyAchievementData::Targets(Achievement which) {
 
 void MyAchievementData::Init() {
     RegisterSaveTypes();
+    save::Database::Batch together(profile::Values().Db());  // a first load writes every fresh list
     const auto notNegative = [](const int& v) { return v >= 0; };
     for (int i = 0; i < kCount; ++i) {
         counters[i].SetValue(profile::LoadOr<int>(kKeys[i].counter, 0, notNegative));
@@ -282,6 +283,7 @@ SignAward MyAchievementData::GetSignAward(int day) {
 // ---- login days -------------------------------------------------------------------
 
 void MyAchievementData::CountLoginDay() {
+    save::Database::Batch together(profile::Values().Db());
     MyAchievementData& self = Instance();
     const save::DateTime today = profile::LocalToday();
     const auto lastDay = std::chrono::floor<std::chrono::days>(self.MyLoginTime.Value());

@@ -30,6 +30,7 @@ void PlayerBufferCtrl::Add(BufferType kind, int times, int count) {
 
 void PlayerBufferCtrl::Save() const {
     save::SaveFile& file = profile::Values();
+    save::Database::Batch together(file.Db());
     file.Save(savekeys::kCoinBuffer, coinBuffer.Value());
     file.Save(savekeys::kExpBuffer, expBuffer.Value());
     file.Save(savekeys::kGemBufferKey, gemBuffer.Value());

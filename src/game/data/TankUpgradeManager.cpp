@@ -75,6 +75,7 @@ void TankUpgradeManager::Init() {
 
 void TankUpgradeManager::OnCloseGame() const {
     save::SaveFile& file = profile::Values();
+    save::Database::Batch together(file.Db());  // the three collections describe one state
     file.Save(savekeys::kTankUpgradeManager_dicTankLevel, dicTankLevel);
     file.Save(savekeys::kTankUpgradeManager_dicTankUpgradeInfo, dicTankUpgradeInfo);
     file.Save(savekeys::kTankUpgradeManager_tankUpgradeAniLis, tankUpgradeAniLis);

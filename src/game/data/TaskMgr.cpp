@@ -168,6 +168,7 @@ void TaskMgr::LoadTasks() {
 
 void TaskMgr::OnCloseGame() const {
     save::SaveFile& values = profile::Values();
+    save::Database::Batch together(values.Db());  // tasks, counters and stages in one commit
     if (!_taskInfo.empty()) values.Save(kTaskInfoKey, _taskInfo);
     for (const CounterKey& c : kCounters) values.Save(c.key, this->*c.field);
     values.Save(kTankModleTaskMgr, tankModle);

@@ -20,6 +20,7 @@
 #include "game/services/UserAttribute.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/save/Storage.h"
 
 void Init::Step(std::string_view manager) {
     if (observer_) observer_(manager);
@@ -33,6 +34,8 @@ void Init::ResetForTests() {
 void Init::OnCreate() {
     if (isInit || startupRan_) return;
     startupRan_ = true;
+    // Every key the managers write while they start reaches the file in one sync.
+    save::Database::Batch saves(save::Shared().Db());
 
     core::Logger::SetEnabled(false);
     // Numbers and dates read and print the same on every machine.
@@ -74,6 +77,7 @@ void Init::OnCreate() {
 
 void Init::OnStart() {
     if (isInit) return;
+    save::Database::Batch saves(save::Shared().Db());
     Step("FlowAnalytics");
     FlowAnalytics::Record("a");
     isInit = true;
@@ -99,6 +103,7 @@ void Init::OnQuit() {
 
 // The upgrade manager saves before the offline manager on quit, after it on focus loss.
 void Init::SaveCollections(bool quitting) {
+    save::Database::Batch saves(save::Shared().Db());  // one sync for all the managers
     Step("PlayerBufferCtrl");
     PlayerBufferCtrl::Instance().Save();
     // InterChangeToVedio::Instace().OnCloseGame();     -- the video/interstitial exchange counters

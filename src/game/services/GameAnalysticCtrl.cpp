@@ -149,6 +149,7 @@ void GameAnalysticCtrl::Init() {
 
 void GameAnalysticCtrl::OnCloseGame() {
     save::SaveFile& values = save::Shared().Values();
+    save::Database::Batch together(values.Db());  // one sync for the day's counters
     values.Save("todayGameCount", todayGameCount);
     values.Save(savekeys::kAnalyticsGameCount, gameCount);
     values.Save(savekeys::kLastPlayTime, Now());

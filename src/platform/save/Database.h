@@ -1,7 +1,8 @@
 // The SQLite file under the save store: one row per key, one transaction per
-// write, recovery from a damaged file.
+// write, recovery from a damaged file, a read-only file played from memory.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -22,12 +23,14 @@ enum class Table { Values, Preferences };
 class Database {
 public:
     // Opens or creates the file (and its folder). A file that is not a
-    // database, fails its integrity check or holds tables of another shape is
-    // renamed to "<name>.damaged-YYYYMMDD-HHMMSS" (with its -wal and -shm
-    // files) and a fresh one started; both are reported on the error channel.
-    // When not even a fresh file can be made (folder not writable, file locked
-    // by another program) the store runs in memory and says so: the game goes
-    // on, but nothing of this run is kept.
+    // database or fails its integrity check is renamed to
+    // "<name>.damaged-YYYYMMDD-HHMMSS" (with its -wal and -shm files) and a
+    // fresh one started. A file that can be read but not written (read-only
+    // file or folder, locked by another program) is copied into memory: the
+    // run plays with what it holds and keeps nothing (ReadOnly()). A file whose
+    // tables have a shape this version does not know is left as it is and the
+    // run starts empty in memory; so does a run whose file can neither be read
+    // nor made. Each case is said once on the error channel.
     [[nodiscard]] static std::unique_ptr<Database> Open(const std::filesystem::path& file);
     // In memory from the start (tests, tools).
     [[nodiscard]] static std::unique_ptr<Database> OpenInMemory();
@@ -48,8 +51,15 @@ public:
     // durable without it; this only keeps the log short.
     bool Checkpoint();
 
-    [[nodiscard]] const std::filesystem::path& File() const { return file_; }  ///< empty in memory
-    [[nodiscard]] bool InMemory() const { return file_.empty(); }
+    // The file this store reads from; empty when it started in memory.
+    [[nodiscard]] const std::filesystem::path& File() const { return file_; }
+    // Nothing saved in this run reaches a file.
+    [[nodiscard]] bool InMemory() const { return inMemory_; }
+    // Holds a copy of a save file that could not be written.
+    [[nodiscard]] bool ReadOnly() const { return inMemory_ && !file_.empty(); }
+    // Transactions committed since the store opened, a batch counting once;
+    // on a file each is one sync.
+    [[nodiscard]] std::uint64_t Commits() const { return commits_; }
     [[nodiscard]] const std::optional<std::filesystem::path>& MovedAside() const { return movedAside_; }
 
     // Groups several writes into one transaction (e.g. everything saved at
@@ -71,6 +81,7 @@ private:
 
     Database() = default;
     bool Prepare(std::string& error, int& code);
+    void CountCommits();
     sqlite3_stmt* Stmt(Table table, Statement which) const { return statements_[static_cast<int>(table)][which]; }
     bool Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
     void Report(std::string_view what, std::string_view key) const;
@@ -81,6 +92,8 @@ private:
     std::filesystem::path file_;
     std::optional<std::filesystem::path> movedAside_;
     int batchDepth_ = 0;
+    bool inMemory_ = false;
+    std::uint64_t commits_ = 0;
 };
 
 }  // namespace save

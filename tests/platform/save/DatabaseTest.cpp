@@ -1,8 +1,9 @@
 // A damaged save file is moved aside and a fresh one started; a file that
-// merely cannot be opened is never moved.
+// merely cannot be opened, or holds tables of an unknown shape, is never moved.
 #include <sqlite3.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "SaveFixture.h"
 #include "platform/save/Database.h"
@@ -72,17 +73,40 @@ TEST_F(DamagedFileTest, TruncatedFile) {
     ExpectFreshStartWithOneReport();
 }
 
-TEST_F(DamagedFileTest, DatabaseOfAnotherShape) {
-    storage_.reset();
-    std::filesystem::remove(File());
-    // Our table name with other columns: not ours to read or to write into.
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(File().c_str(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE save_values (id INTEGER, payload BLOB)", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(raw);
-    Reopen();
-    ExpectFreshStartWithOneReport();
+// Tables of another shape may be a later version's: not ours to move aside or
+// to write into.
+TEST_F(DamagedFileTest, TablesOfAnUnknownShapeAreLeftAsTheyAre) {
+    const char* const kShapes[] = {
+        "CREATE TABLE save_values (id INTEGER, payload BLOB)",
+        "CREATE TABLE save_values (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL, changed INTEGER)",
+        "CREATE TABLE player_prefs (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)",
+        "CREATE TABLE Save_Values (value TEXT NOT NULL, key TEXT PRIMARY KEY NOT NULL)",
+        "CREATE VIEW save_values AS SELECT 'k' AS key, 'v' AS value",
+    };
+    for (const char* shape : kShapes) {
+        SCOPED_TRACE(shape);
+        storage_.reset();
+        std::filesystem::remove(File());
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(File().c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, shape, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+        std::ifstream in(File(), std::ios::binary);
+        const std::string before{std::istreambuf_iterator<char>(in), {}};
+
+        Reopen();
+        std::vector<std::string> errors = TakeErrors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("shape this version does not know"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("left as it is"), std::string::npos) << errors[0];
+        EXPECT_TRUE(Db().InMemory());
+        EXPECT_FALSE(Db().MovedAside().has_value());
+        EXPECT_TRUE(Aside().empty());
+        EXPECT_TRUE(Values().Save("MyCoin", 5)) << "the run goes on in memory";
+        storage_.reset();
+        std::ifstream after(File(), std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(after), {}) == before) << "the file is unchanged";
+    }
 }
 
 TEST_F(DamagedFileTest, SeveralDamagesKeepEveryCopy) {

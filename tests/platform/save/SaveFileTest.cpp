@@ -283,15 +283,22 @@ TEST_F(SaveFileTest, SaveReplacesAndDeleteRemoves) {
     EXPECT_EQ(Values().Keys(), std::vector<std::string>{"other"});
 }
 
-TEST_F(SaveFileTest, ABatchCommitsAllItsWrites) {
+TEST_F(SaveFileTest, ABatchCommitsAllItsWritesInOneTransaction) {
+    const std::uint64_t before = Db().Commits();
+    ASSERT_TRUE(Values().Save("single", 1));
+    EXPECT_EQ(Db().Commits(), before + 1);
     {
         save::Database::Batch batch(Db());
         for (int i = 0; i < 50; ++i) ASSERT_TRUE(Values().Save("k" + std::to_string(i), i));
         save::Database::Batch nested(Db());
         ASSERT_TRUE(Values().Save("inner", true));
+        EXPECT_EQ(Db().Commits(), before + 1) << "nothing is committed before the batch ends";
     }
+    EXPECT_EQ(Db().Commits(), before + 2);
+    EXPECT_EQ(Values().Load("single", 0), 1) << "reads do not commit";
+    EXPECT_EQ(Db().Commits(), before + 2);
     Reopen();
-    EXPECT_EQ(Values().Keys().size(), 51u);
+    EXPECT_EQ(Values().Keys().size(), 52u);
     EXPECT_EQ(Values().Load("k49", 0), 49);
     EXPECT_TRUE(TakeErrors().empty());
 }

@@ -36,6 +36,7 @@ void OfflineRewardMgr::RefleshOfflineTime() {
 }
 
 void OfflineRewardMgr::OnCloseGame() {
+    save::Database::Batch together(profile::Values().Db());
     profile::Values().Save(savekeys::kIsGetNewTank, isGetNewTank.Value());
     SetOfflineTime();
 }
