@@ -183,6 +183,7 @@ TEXTS = {
     332: ("确定要返回主菜单吗？本局进度将会丢失", "Back to the main menu? This match's progress will be lost"),
     333: ("确定", "Yes"),
     334: ("取消", "No"),
+    335: ("确定要退出游戏吗？", "Quit the game?"),
     336: ("用钻石购买这辆坦克", "Buy this tank with gems"),
     337: ("双倍伤害", "Double damage"),
     338: ("双倍金币", "Double coins"),

@@ -10,6 +10,7 @@
 #include "game/data/ProfileStore.h"
 #include "game/data/SaveKeys.h"
 #include "game/data/TankUpgradeManager.h"
+#include "game/modes/idletd/OfflineRewardMgr.h"
 #include "game/services/FlowAnalytics.h"
 #include "platform/core/GameObject.h"
 #include "platform/save/Storage.h"
@@ -137,7 +138,6 @@ void GlobalPersistanceData::ResetForTests() {
     DamageBoost().count = CoinBoost().count = -1;
     DamageBoost().start = CoinBoost().start = 0;
     showAchievementTip = nullptr;
-    markNewTankForOffline = nullptr;
 }
 
 void GlobalPersistanceData::Init() {
@@ -452,7 +452,7 @@ void GlobalPersistanceData::UnlockTank(int id) {
     owned.reserve(self.AllTanks.size());
     for (const auto& [tankId, tank] : self.AllTanks) owned.emplace_back(tankId, tank->Owned.Value());
     profile::Values().Save(savekeys::kAllTanks, owned);
-    if (markNewTankForOffline) markNewTankForOffline();
+    OfflineRewardMgr::isGetNewTank.SetValue(true);  // the offline scene shows it next time
     TankUpgradeManager::isShowPoint.SetValue(true);
 }
 

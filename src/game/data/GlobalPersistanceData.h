@@ -126,8 +126,6 @@ public:
     // ---- hooks of neighbours that are built elsewhere; unset means nobody listens
     // The in-match achievement pop-up, while a match scene holds one.
     static inline std::function<void(std::string_view achievementName)> showAchievementTip;
-    // The offline page's new-tank marker.
-    static inline std::function<void()> markNewTankForOffline;
 
     // ---- the one profile, made and loaded on first use
     static GlobalPersistanceData& Instance();
@@ -202,6 +200,8 @@ public:
 
     // ---- tanks
     static TankCommodity& GetTankCommodity(int id);
+    // Owns the tank, saves the whole map and marks a new tank for the offline earnings
+    // and the upgrade red point.
     static void UnlockTank(int id);
     static void SetMyCurrentTankID(int id);
     static TankFree& getTankFree(int id);

@@ -37,10 +37,17 @@ std::optional<int> Cell(int type, int index, const char* column, const std::stri
     return value;
 }
 
-bool LevelsUsable(const std::map<int, int>& levels) {
-    return std::all_of(levels.begin(), levels.end(), [](const auto& entry) {
-        return entry.second >= 0 && entry.second <= TankUpgradeManager::kMaxLevelIndex;
-    });
+// A level outside the table is brought to its nearest end and reported; the other
+// types keep theirs, so one damaged entry never costs the player every upgrade.
+void ClampLevels(std::map<int, int>& levels) {
+    for (auto& [type, index] : levels) {
+        const int kept = std::clamp(index, 0, TankUpgradeManager::kMaxLevelIndex);
+        if (kept == index) continue;
+        core::ErrorChannel::Report(core::Str("saved value \"", savekeys::kTankUpgradeManager_dicTankLevel, "\" type ",
+                                             type, ": level ", index, " is outside 0 to ",
+                                             TankUpgradeManager::kMaxLevelIndex, "; kept as ", kept));
+        index = kept;
+    }
 }
 
 }  // namespace
@@ -58,8 +65,8 @@ void TankUpgradeManager::ResetForTests() {
 void TankUpgradeManager::Init() {
     isShowPoint.SetValue(false);
 
-    dicTankLevel =
-        profile::LoadOr<std::map<int, int>>(savekeys::kTankUpgradeManager_dicTankLevel, {{1, 0}}, LevelsUsable);
+    dicTankLevel = profile::LoadOr<std::map<int, int>>(savekeys::kTankUpgradeManager_dicTankLevel, {{1, 0}});
+    ClampLevels(dicTankLevel);
     dicTankUpgradeInfo =
         profile::LoadOr<std::map<int, save::DateTime>>(savekeys::kTankUpgradeManager_dicTankUpgradeInfo, {});
     tankUpgradeAniLis = profile::LoadOr<std::vector<int>>(savekeys::kTankUpgradeManager_tankUpgradeAniLis, {});

@@ -24,7 +24,8 @@ class TankUpgradeManager : public Singleton<TankUpgradeManager> {
 public:
     static constexpr int kMaxLevelIndex = 29;  ///< 30 rows per upgrade table
 
-    // Loads the collections, listens to upgrade events and to the coin count.
+    // Loads the collections, listens to upgrade events and to the coin count. A saved
+    // level outside 0 to 29 is reported and clamped; the other types keep theirs.
     void Init();
     // Saves the three collections.
     void OnCloseGame() const;

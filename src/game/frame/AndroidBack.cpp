@@ -75,8 +75,13 @@ bool AndroidBack::IsQuitDialog(const ui::CanvasGroup* group) const {
     return group && backGoup.Get() == group;
 }
 
+bool AndroidBack::FadingIn() {
+    if (isStoping && !tween.IsActive()) isStoping = false;
+    return isStoping;
+}
+
 void AndroidBack::OnClickAndroidBakc() {
-    if (isStoping) return;
+    if (FadingIn()) return;
     // Stale entries are dropped one after another until a live one or the bottom.
     for (;;) {
         if (uiStack.empty()) {
@@ -107,12 +112,7 @@ void AndroidBack::Hide(ui::CanvasGroup* group) {
     tween::Fade(group, 0.0f, kFadeSeconds);
     group->interactable = false;
     group->blocksRaycasts = false;
-    if (TestCtrl::instance && IsQuitDialog(group)) {
-        TestCtrl::instance->ai攻击(true);
-        TestCtrl::instance->ai移动(true);
-        JoystickInputSystem::noMove = false;
-        core::Time::SetTimeScale(1.0f);
-    }
+    if (IsQuitDialog(group)) ReleaseMatch();
 }
 
 void AndroidBack::Show(ui::CanvasGroup* group) {
@@ -124,9 +124,7 @@ void AndroidBack::Show(ui::CanvasGroup* group) {
     group->interactable = true;
     group->blocksRaycasts = true;
     if (TestCtrl::instance && IsQuitDialog(group)) {
-        TestCtrl::instance->ai攻击(false);
-        TestCtrl::instance->ai移动(false);
-        JoystickInputSystem::noMove = true;
+        HoldMatch();
         isStoping = true;
         core::Ref<AndroidBack> self(this);
         tween.OnComplete([self] {
@@ -134,6 +132,32 @@ void AndroidBack::Show(ui::CanvasGroup* group) {
             if (self) self->isStoping = false;
         });
     }
+}
+
+void AndroidBack::HoldMatch() {
+    // A second show while held keeps the state from before the first.
+    if (!held_)
+        held_ = HeldMatch{TestCtrl::instance->ai攻击(), TestCtrl::instance->ai移动(), JoystickInputSystem::noMove,
+                          core::Time::timeScale()};
+    TestCtrl::instance->ai攻击(false);
+    TestCtrl::instance->ai移动(false);
+    JoystickInputSystem::noMove = true;
+}
+
+void AndroidBack::ReleaseMatch() {
+    // Closed during its fade-in the dialog's completion must not run later and stop time,
+    // nor leave the back action locked.
+    tween.Kill();
+    isStoping = false;
+    if (!held_) return;
+    const HeldMatch before = *held_;
+    held_.reset();
+    if (TestCtrl::instance) {
+        TestCtrl::instance->ai攻击(before.aiAttack);
+        TestCtrl::instance->ai移动(before.aiMove);
+    }
+    JoystickInputSystem::noMove = before.noMove;
+    core::Time::SetTimeScale(before.timeScale);
 }
 
 bool AndroidBack::isOnlyMainShow() const {
@@ -162,7 +186,7 @@ void AndroidBack::OnUpdate() {
 }
 
 void AndroidBack::OnEscape() {
-    if (isStoping) return;
+    if (FadingIn()) return;
     ui::CanvasGroup* dialog = backGoup.Get();
     if (dialog && dialog->interactable) {
         OnNoClick();

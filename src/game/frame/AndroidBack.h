@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -34,7 +35,8 @@ public:
     // menu scene). Does nothing while the quit dialog fades in.
     void OnClickAndroidBakc();
     // The default hide: the pop-up animation, a 0.5 s fade out, no input at once. The quit
-    // dialog also lets the match run again.
+    // dialog also ends its fade-in and puts back the time scale and the match switches it
+    // held, whatever moment of the fade it is closed at.
     void Hide(ui::CanvasGroup* group);
     // Shows a pop-up with the pop-up animation and a 0.5 s fade in. The quit dialog also
     // holds the match and, once faded in, stops time.
@@ -70,10 +72,24 @@ public:
     void OnDestroy() override;
 
 private:
+    // What the quit dialog changed to hold the match, as it was before.
+    struct HeldMatch {
+        bool aiAttack = true;
+        bool aiMove = true;
+        bool noMove = false;
+        float timeScale = 1.0f;
+    };
+
     [[nodiscard]] static bool IsLive(const ui::CanvasGroup* group);
+    // The fade-in guard. A fade killed before its end never completes, so it no longer holds.
+    [[nodiscard]] bool FadingIn();
+    void HoldMatch();
+    void ReleaseMatch();
     [[nodiscard]] bool IsQuitDialog(const ui::CanvasGroup* group) const;
     // Escape: the quit dialog when nothing else is open (outside the offline idle scene),
     // hiding it while it shows, otherwise the back action.
     void OnEscape();
     core::Routine PlayTimeMarks();
+
+    std::optional<HeldMatch> held_;  ///< set while the quit dialog holds the match
 };

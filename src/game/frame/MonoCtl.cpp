@@ -90,10 +90,6 @@ void MonoCtl::InvokeEvent(std::function<void()> action, float invokeTime) {
     StartRoutine(Delayed(invokeTime, std::move(action)));
 }
 
-void MonoCtl::ShowPage(float delayTime, std::function<void()> showPage) {
-    StartRoutine(Delayed(delayTime, std::move(showPage)));
-}
-
 core::RoutineHandle MonoCtl::StartCortine(std::string_view routineName) {
     return StartRoutine(routineName);
 }

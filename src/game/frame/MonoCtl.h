@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "game/frame/Singleton.h"
+#include "game/frame/TTUIPage.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Routine.h"
 
@@ -37,9 +38,11 @@ public:
     static void SendEvent(core::Routine mt);
     // Runs `action` once after `invokeTime` game seconds; an empty action does nothing.
     void InvokeEvent(std::function<void()> action, float invokeTime);
-    // Shows a page after `delayTime` seconds. Until the page framework exists the
-    // caller passes what showing the page means (`TTUIPage::ShowPage<T>()`).
-    void ShowPage(float delayTime, std::function<void()> showPage);
+    // Shows page T, with no page data, after `delayTime` game seconds.
+    template <typename T>
+    void ShowPage(float delayTime) {
+        StartRoutine(Delayed(delayTime, [] { TTUIPage::ShowPage<T>(); }));
+    }
 
     // Routines by a name registered for this type, or given directly.
     core::RoutineHandle StartCortine(std::string_view routineName);

@@ -5,6 +5,7 @@
 #include "game/data/GlobalPersistanceData.h"
 #include "game/data/ProfileFixture.h"
 #include "game/data/ProfileStore.h"
+#include "game/modes/idletd/OfflineRewardMgr.h"
 #include "platform/core/Device.h"
 
 namespace {
@@ -120,13 +121,14 @@ TEST_F(GlobalPersistanceDataTest, OwnershipMergesTheSavedMapWithTheTable) {
     EXPECT_EQ(seen, (std::vector<std::pair<int, bool>>{{1003, true}, {7001, true}, {2001, false}, {3001, false}}));
     EXPECT_EQ(GPD::Instance().AllTanks.size(), 4u);
 
-    int newTankMarks = 0;
-    GPD::markNewTankForOffline = [&] { ++newTankMarks; };
-    GPD::UnlockTank(2001);
-    GPD::UnlockTank(8001);  // not listed anywhere: added as owned
+    // Each unlock is news for the offline earnings, also after the offline scene took the last.
+    for (int id : {2001, 8001}) {  // 8001: not listed anywhere, added as owned
+        OfflineRewardMgr::isGetNewTank.SetValue(false);
+        GPD::UnlockTank(id);
+        EXPECT_TRUE(OfflineRewardMgr::isGetNewTank.Value()) << id;
+    }
     EXPECT_TRUE(p.AllTanks.Find(8001)->Owned.Value());
     EXPECT_TRUE(TankUpgradeManager::isShowPoint.Value());
-    EXPECT_EQ(newTankMarks, 2);
 
     Restart();
     GPD& again = GPD::Instance();

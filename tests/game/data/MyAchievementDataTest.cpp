@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/data/LogicAccDayCtrl.h"
 #include "game/data/MyAchievementData.h"
 #include "game/data/ProfileFixture.h"
+#include "game/data/SaveKeys.h"
 #include "game/data/SaveTypeSerializers.h"
 
 namespace {
@@ -129,6 +132,37 @@ TEST_F(MyAchievementDataTest, DamagedListsReadAsTheirDefaults) {
         ASSERT_TRUE(save::Shared().Db().Put(save::Table::Values, c.key, c.stored));
         EXPECT_TRUE(c.check(MAD::Instance())) << c.key << " " << c.stored;
         EXPECT_TRUE(ErrorContains(c.key)) << c.key;
+    }
+}
+
+// The day one past the calendar is refused before the list is touched or saved;
+// the last day itself is taken.
+TEST_F(MyAchievementDataTest, TheDayAfterTheLastIsRefusedWithoutWriting) {
+    struct Case {
+        const char* what;
+        std::function<void(int)> set;
+    };
+    const Case cases[] = {
+        {"SetSignDateTime", [](int day) { MAD::SetSignDateTime(day, save::MakeDateTime(2030, 6, 1)); }},
+        {"SetSignRecieveStatu", [](int day) { MAD::SetSignRecieveStatu(day, S::Recieved); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        MAD& a = MAD::Instance();
+        const std::vector<SignAward> before = a.SignAwardList;
+        ASSERT_EQ(before.size(), static_cast<size_t>(MAD::kSignDays));
+        ASSERT_TRUE(Values().Delete(savekeys::kSignAwardList));
+        logLines.clear();
+
+        c.set(MAD::kSignDays);
+        EXPECT_TRUE(Logged("7天签完了还想怎样？？"));
+        EXPECT_FALSE(Values().Exists(savekeys::kSignAwardList));
+        EXPECT_EQ(a.SignAwardList, before);
+
+        c.set(MAD::kSignDays - 1);
+        EXPECT_TRUE(Values().Exists(savekeys::kSignAwardList));
+        EXPECT_NE(a.SignAwardList.back(), before.back());
     }
 }
 

@@ -1,10 +1,13 @@
-// The catalogue against what the game really writes: a fresh install's
-// start-up writes exactly the catalogue's first-start keys, and whatever the
-// start-up, a focus loss and a quit write is catalogued.
+// The key names as they must stay, and the catalogue against what the game
+// really writes: a fresh install's start-up writes exactly the catalogue's
+// first-start keys, and whatever the start-up, a focus loss and a quit write is
+// catalogued.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/data/GlobalPersistanceData.h"
@@ -53,6 +56,178 @@ std::set<std::string> Minus(const std::set<std::string>& a, const std::set<std::
 void ExpectSameKeys(const std::set<std::string>& written, const std::set<std::string>& expected) {
     EXPECT_EQ(Minus(written, expected), std::set<std::string>{}) << "written but not expected";
     EXPECT_EQ(Minus(expected, written), std::set<std::string>{}) << "expected but not written";
+}
+
+// Every key's name as the save file and the preferences hold it, written out
+// here rather than taken from the constants, so that a renamed constant or a
+// key lost from the catalogue fails.
+struct KeyName {
+    std::string_view constant;
+    const char* name;
+    Store store;
+};
+
+constexpr Store V = Store::Values;
+constexpr Store P = Store::Preferences;
+
+const KeyName kKeyNames[] = {
+    // player profile
+    {savekeys::kMyCoin, "MyCoin", V},
+    {savekeys::kMyGem, "MyGem", V},
+    {savekeys::kAllTanks, "AllTanks", V},
+    {savekeys::kAllTankFree, "allTankFree", V},
+    {savekeys::kSelectedTank, "SelectedTank", V},
+    {savekeys::kCharge, "Charge", V},
+    {savekeys::kShield, "Shield", V},
+    {savekeys::kSpeedUp, "SpeedUp", V},
+    {savekeys::kXuliFire, "xuliFire", V},
+    {savekeys::kReviveVideo, "reviveVideo", V},
+    {savekeys::kGameCount, "gameCount", V},
+    {savekeys::kVideoCoinTime, "VideoCoinTime", V},
+    {savekeys::kVideoGemTime, "VideoGemTime", V},
+    {savekeys::kHealthPropsModle, "healthPropsModle", V},
+    {savekeys::kGrassPropsModle, "grassPropsModle", V},
+    {savekeys::kBramblesPropsModle, "bramblesPropsModle", V},
+    {savekeys::kMinePropsModle, "minePropsModle", V},
+    {savekeys::kMoreAttackPropsModle, "MoreAttackPropsModle", V},
+    {savekeys::kMidModleUnLock, "MidModleUnLock", V},
+    {savekeys::kHightModleUnLock, "HightModleUnLock", V},
+    {savekeys::kSFXVolume, "SFXVolume", V},
+    {savekeys::kUseLeftHanded, "UseLeftHanded", V},
+    {savekeys::kJoinHomeScreentime, "JoinHomeScreentime", V},
+    {savekeys::kTankMeshShow, "TankMeshShow", V},
+    {savekeys::kVFXType, "VFXType", V},
+    {savekeys::kLanguage, "Language", V},
+    {savekeys::kIdleTDLevel, "idleTDLevel", V},
+    {savekeys::kIdleTDWave, "idleTDWave", V},
+    {savekeys::kIsFirstPlayIdleTD, "IsFirstPlayIdleTD", V},
+    {savekeys::kIsFristUpgradeInIdleTD, "IsFristUpgradeInIdleTD", V},
+    {savekeys::kIdleTDTankTryPlayRemainTime, "idleTDTankTryPlayRemainTime", V},
+    {savekeys::kDoubleDamageSkillStartTime, "doubleDamageSkillStartTime", V},
+    {savekeys::kDoubleCoinSkillStartTime, "doubleCoinSkillStartTime", V},
+    {savekeys::kWatchDoubleDamageSkillCount, "watchDoubleDamageSkillCount", V},
+    {savekeys::kWatchDoubleCoinSkillCount, "watchDoubleCoinSkillCount", V},
+    {savekeys::kTotalWatchedAdTimes, "TotalWatchedAdTimes", V},
+    // achievements and sign-in
+    {savekeys::kMyKillCount, "MyKillCount", V},
+    {savekeys::kMyGameCount, "MyGameCount", V},
+    {savekeys::kMyKillBestValue, "MyKillBestValue", V},
+    {savekeys::kMyAccLoginDay, "MyAccLoginDay", V},
+    {savekeys::kMyUseSkinCount, "MyUseSkinCount", V},
+    {savekeys::kMyShootShellCount, "MyShootShellCount", V},
+    {savekeys::kMyReciveCoinCount, "MyReciveCoinCount", V},
+    {savekeys::kMyUsedSkinList, "MyUsedSkinList", V},
+    {savekeys::kMyLoginTime, "MyLoginTime", V},
+    {savekeys::kMyKillCountButtonStatus, "MyKillCountButtonStatus", V},
+    {savekeys::kMyGameCountButtonStatus, "MyGameCountButtonStatus", V},
+    {savekeys::kMyKillBestCountButtonStatus, "MyKillBestCountButtonStatus", V},
+    {savekeys::kMyAccLoginDayButtonStatus, "MyAccLoginDayButtonStatus", V},
+    {savekeys::kMyUsedSkinCountButtonStatus, "MyUsedSkinCountButtonStatus", V},
+    {savekeys::kMyShootShellCountButtonStatus, "MyShootShellCountButtonStatus", V},
+    {savekeys::kMyRecieveCoinCountButtonStatus, "MyRecieveCoinCountButtonStatus", V},
+    {savekeys::kMyKillCountTip, "MyKillCountTip", V},
+    {savekeys::kMyGameCountTip, "MyGameCountTip", V},
+    {savekeys::kMyKillBestCountTip, "MyKillBestCountTip", V},
+    {savekeys::kMyAccLoginDayTip, "MyAccLoginDayTip", V},
+    {savekeys::kMyUsedSkinCountTip, "MyUsedSkinCountTip", V},
+    {savekeys::kMyShootShellTip, "MyShootShellTip", V},
+    {savekeys::kMyRecieveCoinCountTip, "MyRecieveCoinCountTip", V},
+    {savekeys::kSignAwardList, "SignAwardList", V},
+    {savekeys::kShareAward, "ShareAward", V},
+    // player information
+    {savekeys::kMyName, "MyName", V},
+    {savekeys::kMyHeadSp, "MyHeadSp", V},
+    {savekeys::kPlayerLevel, "playerLevel", V},
+    {savekeys::kPlayerExp, "playerExp", V},
+    {savekeys::kPlayerCurrentLevelExp, "playerCurrentLevelExp", V},
+    {savekeys::kHeadSkinState, "headSkinState", V},
+    {savekeys::kItemStateDic, "itemStateDic", V},
+    // progression managers
+    {savekeys::kTaskInfoKey, "taskInfoKey", V},
+    {savekeys::kTaskStateTaskMgr, "taskStateTaskMgr", V},
+    {savekeys::kTaskIdTaskMgr, "taskIdTaskMgr", V},
+    {savekeys::kUnGetStateLisTaskMgr, "unGetStateLisTaskMgr", V},
+    {savekeys::kKillNumTaskMgr, "killNumTaskMgr", V},
+    {savekeys::kKillTragetTankNumTaskMgr, "killTragetTankNumTaskMgr", V},
+    {savekeys::kPlayTimesTaskMgr, "playTimesTaskMgr", V},
+    {savekeys::kUpgradeTimesTaskMgr, "upgradeTimesTaskMgr", V},
+    {savekeys::kAttackTimesTaskMgr, "attackTimesTaskMgr", V},
+    {savekeys::kWatchadTimesTaskMgr, "watchadTimesTaskMgr", V},
+    {savekeys::kDemoPlayTimesTaskMgr, "demoPlayTimesTaskMgr", V},
+    {savekeys::kGameLevelTaskMgr, "gameLevelTaskMgr", V},
+    {savekeys::kTankModleTaskMgr, "tankModleTaskMgr", V},
+    {savekeys::kTankUpgradeManager_dicTankLevel, "TankUpgradeManager_dicTankLevel", V},
+    {savekeys::kTankUpgradeManager_dicTankUpgradeInfo, "TankUpgradeManager_dicTankUpgradeInfo", V},
+    {savekeys::kTankUpgradeManager_tankUpgradeAniLis, "TankUpgradeManager_tankUpgradeAniLis", V},
+    {savekeys::kExpBuffer, "expBuffer", V},
+    {savekeys::kCoinBuffer, "coinBuffer", V},
+    {savekeys::kGemBufferKey, "gemBufferKey", V},
+    // other subsystems
+    {savekeys::kIsGuidance, "isGuidance", V},
+    {savekeys::kIsHaveShowLockAni, "isHaveShowLockAni", V},
+    {savekeys::kJoinendlesstime, "Joinendlesstime", V},
+    {savekeys::kMainGemLastWatchTime_Key, "mainGemLastWatchTime_Key", V},
+    {savekeys::kLastWatchTime_TankUpgradePageDate, "lastWatchTime_TankUpgradePageDate", V},
+    {savekeys::kLastWatchTime_TokenNotEnoghUICtrl, "lastWatchTime_TokenNotEnoghUICtrl", V},
+    {savekeys::kGetRewardStateTaskPanel, "getRewardStateTaskPanel", V},
+    {savekeys::kIsFirstGameOverGameOverUIController, "isFirstGameOverGameOverUIController", V},
+    {savekeys::kIsFirstDiedNewuserKey, "IsFirstDiedNewuserKey", V},
+    {savekeys::kIsGetNewTank, "isGetNewTank", V},
+    {savekeys::kLastOffineTimeKey, "lastOffineTimeKey", V},
+    {savekeys::kLastPlayTime, "lastPlayTime", V},
+    {savekeys::kTodayGameCount, "todayGameCount", V},
+    {savekeys::kTodayOpenGame, "todayOpenGame", V},
+    {savekeys::kRewardAd, "rewardAd", V},
+    {savekeys::kReviveRewardAd, "reviveRewardAd", V},
+    {savekeys::kGiftRewardAd, "giftRewardAd", V},
+    {savekeys::kSettleRewardAd, "settleRewardAd", V},
+    {savekeys::kDemoRewardAd, "demoRewardAd", V},
+    {savekeys::kGemRewardAd, "gemRewardAd", V},
+    {savekeys::kInterad, "interad", V},
+    {savekeys::kReviveInterad, "reviveInterad", V},
+    {savekeys::kDeathInterad, "deathInterad", V},
+    {savekeys::kTimeInterad, "timeInterad", V},
+    {savekeys::kIsFirstOpenGame, "isFirstOpenGame", V},
+    {savekeys::kIsFirstEnterGame, "isFirstEnterGame", V},
+    {savekeys::kGA_NewUser, "GA_NewUser", V},
+    {savekeys::kGA_EnterGameMode, "GA_EnterGameMode", V},
+    {savekeys::kTodayWatchVedio, "todayWatchVedio", V},
+    {savekeys::kTodayChangeTimes, "todayChangeTimes", V},
+    {savekeys::kLastPlayVedioTime, "lastPlayVedioTime", V},
+    {savekeys::kIsShowSigned, "isShowSigned", V},
+    {savekeys::kHasShowComment, "hasShowComment", V},
+    {savekeys::kLastPlayTimeStoreKit, "lastPlayTimeStoreKit", V},
+    // player preferences
+    {savekeys::kIsRate, "IsRate", P},
+    {savekeys::kLastShowRateTime, "LastShowRateTime", P},
+    {savekeys::kMusicVolume, "musicVolume", P},
+    {savekeys::kEffectVolume, "effectVolume", P},
+    {savekeys::kJx_firstOpenGame, "Jx_firstOpenGame", P},
+    {savekeys::kJx_InstallTime, "Jx_InstallTime", P},
+    {savekeys::kJx_Current_Awake, "Jx_Current_Awake", P},
+    {savekeys::kJx_CountryCode, "Jx_CountryCode", P},
+    {savekeys::kJxAnalyticsID, "JxAnalyticsID", P},
+    {savekeys::kHaoPing, "HaoPing", P},
+    {savekeys::kChannel, "Channel", P},
+    {savekeys::kFlowlaunchTimes, "flowlaunchTimes", P},
+    {savekeys::kLaunchTimesDay, "launchTimesDay", P},
+    {savekeys::kLoginDayTime, "LoginDayTime", P},
+    {savekeys::kStepLogUserId, "StepLogUserId", P},
+};
+
+TEST(SaveKeyNamesTest, EveryKeyKeepsItsNameAndTheCatalogueHoldsExactlyThem) {
+    std::set<std::pair<std::string, Store>> named;
+    for (const KeyName& k : kKeyNames) {
+        EXPECT_EQ(k.constant, k.name);
+        EXPECT_NE(savekeys::Find(k.name, k.store), nullptr) << k.name << " is not catalogued";
+        EXPECT_TRUE(named.emplace(k.name, k.store).second) << k.name;
+    }
+    // The analytics games-played count has a key of its own so that it cannot
+    // overwrite the profile's "gameCount".
+    std::set<std::pair<std::string, Store>> extra;
+    for (const savekeys::Entry& e : savekeys::Catalogue())
+        if (!named.count({std::string(e.key), e.store})) extra.emplace(e.key, e.store);
+    EXPECT_EQ(extra, (std::set<std::pair<std::string, Store>>{{"analyticsGameCount", V}}));
 }
 
 class SaveKeysTest : public testing_support::EngineTest {

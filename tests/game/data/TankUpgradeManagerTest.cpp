@@ -2,6 +2,7 @@
 // point and the upgrade events, over small upgrade tables and a pinned clock.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -247,16 +248,33 @@ TEST_F(TankUpgradeManagerTest, OnlyARealLevelGainSoundsTheLevelUp) {
     }
 }
 
-TEST_F(TankUpgradeManagerTest, ASavedLevelOutsideTheTableReadsAsTheDefault) {
-    for (int bad : {-1, 30, 1000}) {
+// A damaged entry is brought into the table; every other type keeps its level,
+// also through the next save.
+TEST_F(TankUpgradeManagerTest, ASavedLevelOutsideTheTableIsClampedAndTheOthersKept) {
+    struct Case {
+        int bad;
+        int kept;
+    };
+    for (const Case& c : {Case{-1, 0}, Case{30, 29}, Case{1000, 29}, Case{INT_MIN, 0}}) {
+        SCOPED_TRACE(c.bad);
         TankUpgradeManager::ResetForTests();
-        Values().Save(savekeys::kTankUpgradeManager_dicTankLevel, std::map<int, int>{{1, 3}, {2, bad}});
+        Values().Save(savekeys::kTankUpgradeManager_dicTankLevel,
+                      std::map<int, int>{{1, 3}, {2, c.bad}, {4, 29}, {5, 0}});
         const size_t reported = errors().size();
         TankUpgradeManager& m = Started();
-        EXPECT_EQ(m.dicTankLevel, (std::map<int, int>{{1, 0}})) << bad;
-        ASSERT_EQ(errors().size(), reported + 1) << bad;
-        EXPECT_NE(errors().back().find(savekeys::kTankUpgradeManager_dicTankLevel), std::string::npos) << bad;
+        const std::map<int, int> expected{{1, 3}, {2, c.kept}, {4, 29}, {5, 0}};
+        EXPECT_EQ(m.dicTankLevel, expected);
+        ASSERT_EQ(errors().size(), reported + 1);
+        EXPECT_NE(errors().back().find(savekeys::kTankUpgradeManager_dicTankLevel), std::string::npos);
+        EXPECT_NE(errors().back().find("type 2"), std::string::npos) << errors().back();
+        EXPECT_EQ(RestartGame().dicTankLevel, expected);
     }
+    // Each damaged entry is reported.
+    TankUpgradeManager::ResetForTests();
+    Values().Save(savekeys::kTankUpgradeManager_dicTankLevel, std::map<int, int>{{1, 31}, {2, 5}, {3, -2}});
+    const size_t reported = errors().size();
+    EXPECT_EQ(Started().dicTankLevel, (std::map<int, int>{{1, 29}, {2, 5}, {3, 0}}));
+    EXPECT_EQ(errors().size(), reported + 2);
 }
 
 TEST_F(TankUpgradeManagerTest, CollectionsSurviveARestartExactly) {

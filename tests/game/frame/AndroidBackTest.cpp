@@ -1,5 +1,6 @@
 // Back navigation: the stack and its stale entries, the empty-stack rule per
-// scene, the quit dialog's pause and its fade-in guard, Escape, one instance.
+// scene, the quit dialog's pause, its fade-in guard and its language, Escape,
+// one instance.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,9 +8,12 @@
 #include <tuple>
 #include <vector>
 
+#include "game/data/MyInfoData.h"
 #include "game/frame/AndroidBack.h"
 #include "game/frame/PopupFixture.h"
+#include "game/frame/TextView.h"
 #include "game/services/GameAnalysticCtrl.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -206,6 +210,89 @@ TEST_F(AndroidBackTest, TheQuitDialogHoldsTheMatchAndStopsTimeOnceFadedIn) {
     EXPECT_FALSE(Shown(back->backGoup.Get()));
     back->OnClickAndroidBakc();
     EXPECT_FALSE(Shown(popup));
+}
+
+// "No" at any moment of the fade-in, at its end or after it.
+TEST_F(AndroidBackTest, ClosingTheQuitDialogAnyTimeGivesBackTheMatchAndTheBackKey) {
+    for (int frames : {0, 1, 7, 14, 15, 16, 30}) {
+        SCOPED_TRACE(frames);
+        TestCtrl::init();
+        TestCtrl::instance->ai攻击(true);
+        TestCtrl::instance->ai移动(false);  // the match had its tanks standing already
+        back->Show(back->backGoup.Get());
+        Frames(frames);
+        back->noBt->Press();
+        EXPECT_FALSE(back->isStoping);
+        EXPECT_TRUE(TestCtrl::instance->ai攻击());
+        EXPECT_FALSE(TestCtrl::instance->ai移动());
+        EXPECT_FALSE(JoystickInputSystem::noMove);
+        EXPECT_FLOAT_EQ(core::Time::timeScale(), 1.0f);
+        Seconds(1.0f);  // nothing left over stops time later
+        EXPECT_FLOAT_EQ(core::Time::timeScale(), 1.0f);
+
+        // The back key still closes a pop-up, then opens the dialog again.
+        ui::CanvasGroup* popup = Popup("popup", canvas);
+        back->PushBackStack(popup, nullptr);
+        Press(input::KeyCode::Escape);
+        EXPECT_FALSE(Shown(popup));
+        Press(input::KeyCode::Escape);
+        EXPECT_TRUE(Shown(back->backGoup.Get()));
+        Seconds(0.6f);
+        EXPECT_FLOAT_EQ(core::Time::timeScale(), 0.0f);
+        Press(input::KeyCode::Escape);
+        EXPECT_FALSE(Shown(back->backGoup.Get()));
+        EXPECT_FLOAT_EQ(core::Time::timeScale(), 1.0f);
+        EXPECT_FALSE(TestCtrl::instance->ai移动());
+        Seconds(0.6f);
+    }
+}
+
+TEST_F(AndroidBackTest, ShownTwiceTheDialogStillGivesBackWhatWasThereBeforeTheFirst) {
+    TestCtrl::init();
+    ui::CanvasGroup* dialog = back->backGoup.Get();
+    back->Show(dialog);
+    Frames(5);
+    back->Show(dialog);  // ends the first fade without its completion
+    EXPECT_TRUE(back->isStoping);
+    Seconds(0.6f);
+    EXPECT_FALSE(back->isStoping);
+    EXPECT_FLOAT_EQ(core::Time::timeScale(), 0.0f);
+    back->Hide(dialog);
+    EXPECT_TRUE(TestCtrl::instance->ai攻击());
+    EXPECT_TRUE(TestCtrl::instance->ai移动());
+    EXPECT_FALSE(JoystickInputSystem::noMove);
+    EXPECT_FLOAT_EQ(core::Time::timeScale(), 1.0f);
+}
+
+TEST_F(AndroidBackTest, TheQuitDialogSpeaksThePlayersLanguage) {
+    MyInfoData::Reset();  // the shipped tables instead of the fixture's small ones
+    ASSERT_TRUE(MyInfoData::Init()) << MyInfoData::loadError();
+    // Labels fetch their rows when made, so the dialog is made again over the table.
+    core::DestroyImmediate(back->gameObject());
+    back = Back();
+    ASSERT_NE(back, nullptr);
+    core::Transform* box = back->backGoup->transform()->Find("bk");
+    ASSERT_NE(box, nullptr);
+    for (ui::Text* text : box->gameObject()->GetComponentsInChildren<ui::Text>(true))
+        EXPECT_NE(text->gameObject()->GetComponent<TextView>(), nullptr) << text->gameObject()->name();
+
+    struct Case {
+        Language language;
+        const char* question;
+        const char* no;
+        const char* yes;
+    };
+    for (const Case& c : {Case{Language::English, "Quit the game?", "No", "Yes"},
+                          Case{Language::CNSimple, "确定要退出游戏吗？", "取消", "确定"}}) {
+        GlobalPersistanceData::SetCurrentLanguage(c.language);
+        auto shown = [&](const char* path) {
+            core::Transform* node = box->Find(path);
+            return node ? node->gameObject()->GetComponent<ui::Text>()->text : std::string("(missing)");
+        };
+        EXPECT_EQ(shown("title"), c.question);
+        EXPECT_EQ(shown("no/Text"), c.no);
+        EXPECT_EQ(shown("yes/Text"), c.yes);
+    }
 }
 
 TEST_F(AndroidBackTest, OutsideAMatchTheDialogLeavesTimeAndTheSwitchesAlone) {

@@ -7,6 +7,7 @@
 
 #include "game/frame/GameEvent.h"
 #include "game/frame/MonoCtl.h"
+#include "game/frame/TTUIPage.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -136,11 +137,10 @@ TEST_F(MonoCtlTest, StopTimmingStopsOnlyTheNewestGeneralCountdown) {
     EXPECT_EQ(text->text, "00:50");
 }
 
-TEST_F(MonoCtlTest, DelayedActionsPagesAndSentRoutines) {
+TEST_F(MonoCtlTest, DelayedActionsAndSentRoutines) {
     MonoCtl& ctl = MonoCtl::Instance();
     ctl.InvokeEvent([this] { log.push_back("action"); }, 0.5f);
-    ctl.InvokeEvent({}, 0.1f);  // nothing to run
-    ctl.ShowPage(1.0f, [this] { log.push_back("page"); });
+    ctl.InvokeEvent({}, 0.1f);            // nothing to run
     MonoCtl::SendEvent(core::Routine{});  // ignored
     MonoCtl::SendEvent([](std::vector<std::string>* out) -> core::Routine {
         out->push_back("sent");
@@ -151,10 +151,26 @@ TEST_F(MonoCtlTest, DelayedActionsPagesAndSentRoutines) {
     EXPECT_EQ(log.size(), 1u);
     Frames(10);
     EXPECT_EQ(log, (std::vector<std::string>{"sent", "action"}));
-    Frames(20);
-    EXPECT_EQ(log, (std::vector<std::string>{"sent", "action", "page"}));
     Frames(40);
-    EXPECT_EQ(log.size(), 3u);
+    EXPECT_EQ(log.size(), 2u);
+}
+
+class LaterPage : public TTUIPage {
+public:
+    LaterPage() : TTUIPage(UIType::Normal, UIMode::DoNothing, UICollider::None) {}
+};
+
+TEST_F(MonoCtlTest, ADelayedPageShowsOnceItsTimeHasPassedWithNoData) {
+    TTUIPage::ResetForTests();
+    MonoCtl::Instance().ShowPage<LaterPage>(1.0f);
+    Frames(29);
+    EXPECT_EQ(TTUIPage::GetPage<LaterPage>(), nullptr);
+    Frames(2);
+    LaterPage* page = TTUIPage::GetPage<LaterPage>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isActive());
+    EXPECT_FALSE(page->_data().has_value());
+    TTUIPage::ResetForTests();
 }
 
 TEST_F(MonoCtlTest, RoutinesPauseWhileTimeStands) {

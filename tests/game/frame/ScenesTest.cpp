@@ -34,6 +34,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/save/Storage.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/Widgets.h"
 #include "support/EngineFixture.h"
@@ -149,6 +150,15 @@ TEST_F(ScenesTest, OnlyTheFirstMusicHostAndBackStackStayForTheRun) {
     EXPECT_EQ(AndroidBack::instance.Get(), back);
     EXPECT_EQ(core::FindObjectsOfType<MusicCtrl>().size(), 1u);
     EXPECT_EQ(core::FindObjectsOfType<AndroidBack>().size(), 1u);
+}
+
+TEST_F(ScenesTest, ThePlaceholderMenuShowsNoTemplateName) {
+    engine->LoadScene(0);
+    Frames(2);
+    MainMenuUICtrl* menu = PanelMgr::GetPage<MainMenuUICtrl>();
+    ASSERT_NE(menu, nullptr);
+    for (ui::Text* text : menu->gameObject()->GetComponentsInChildren<ui::Text>(true))
+        EXPECT_NE(text->text, "主界面") << text->gameObject()->name();
 }
 
 struct ModeCase {

@@ -29,10 +29,10 @@ void OfflineRewardMgr::RefleshOfflineTime() {
     std::optional<std::int64_t> away = SecondsAway();
     if (!away || *away < minOfflineTime) return;
     GameEvent::evtGameOver.Raise(GameOverOperationType::gotoMainUI);
-    MonoCtl::Instance().ShowPage(1.0f, [] {
-        // The offline-earnings page comes with the offline screens.
-        core::ErrorChannel::Report("OfflineRewardPage is missing: the offline-earnings page cannot be shown");
-    });
+    // The offline-earnings page comes with the offline screens; until then its turn is reported.
+    MonoCtl::Instance().InvokeEvent(
+        [] { core::ErrorChannel::Report("OfflineRewardPage is missing: the offline-earnings page cannot be shown"); },
+        1.0f);
 }
 
 void OfflineRewardMgr::OnCloseGame() {
