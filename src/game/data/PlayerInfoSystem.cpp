@@ -8,6 +8,7 @@
 #include "game/data/SaveKeys.h"
 #include "platform/core/AssetPaths.h"
 #include "platform/core/Random.h"
+#include "platform/core/Utf8.h"
 
 namespace {
 
@@ -19,38 +20,6 @@ PlayerInfoSystem::RandomSource& Source() {
 int Draw(int minInclusive, int maxExclusive) {
     if (Source()) return Source()(minInclusive, maxExclusive);
     return core::CosmeticRandom().Range(minInclusive, maxExclusive);
-}
-
-// Length of the UTF-8 sequence starting at text[i] and its code point; 0 when
-// the bytes there are not UTF-8.
-std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char b0 = byte(i);
-    std::size_t len = 0;
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    }
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2;
-        cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3;
-        cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4;
-        cp = b0 & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + len > text.size()) return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
 }
 
 bool UsableHead(const std::string& path) {
@@ -67,10 +36,11 @@ std::string PlayerInfoSystem::CleanName(std::string_view name) {
     std::string out;
     std::size_t characters = 0;
     for (std::size_t i = 0; i < name.size() && characters < kMaxNameLength;) {
-        char32_t cp = 0;
-        const std::size_t len = DecodeUtf8(name, i, cp);
-        if (len == 0) {
-            ++i;
+        const core::utf8::Sequence s = core::utf8::DecodeAt(name, i);
+        const std::size_t len = s.length;
+        const char32_t cp = s.codepoint;
+        if (!s.valid) {
+            i += len;
             continue;
         }
         const bool control = cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;

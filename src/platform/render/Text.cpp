@@ -1,94 +1,122 @@
-// Runs of script, each shaped with its own font, joined on one baseline.
+// Runs of script and direction, each shaped with its own font, joined on one baseline in reading order.
 #include "platform/render/Text.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fribidi.h>
+#include <hb.h>
 
 #include <algorithm>
+#include <numeric>
 
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 
 namespace render {
 
 namespace {
 
-// Decodes one UTF-8 sequence at `i`; malformed bytes read as U+FFFD, one byte each.
-uint32_t NextCodepoint(std::string_view s, size_t& i) {
-    auto b0 = static_cast<unsigned char>(s[i]);
-    int len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    uint32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-    for (int k = 1; k < len; ++k) {
-        auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b >> 6) != 0x2) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    i += len;
-    return cp;
-}
-
-bool IsNeutral(uint32_t cp) {
-    return cp < 0x80 ? !((cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z')) : (cp >= 0x2000 && cp <= 0x206F);
-}
-
 constexpr int ScriptIndex(Script s) {
     return static_cast<int>(s);
 }
 
+bool IsShared(hb_script_t s) {
+    return s == HB_SCRIPT_COMMON || s == HB_SCRIPT_INHERITED || s == HB_SCRIPT_UNKNOWN;
+}
+
+Script FontScriptOf(hb_script_t s) {
+    switch (s) {
+        case HB_SCRIPT_ARABIC:
+            return Script::Arabic;
+        case HB_SCRIPT_THAI:
+            return Script::Thai;
+        case HB_SCRIPT_HAN:
+        case HB_SCRIPT_HIRAGANA:
+        case HB_SCRIPT_KATAKANA:
+        case HB_SCRIPT_HANGUL:
+        case HB_SCRIPT_BOPOMOFO:
+            return Script::Han;
+        default:
+            return Script::Latin;
+    }
+}
+
+hb_script_t UnicodeScript(char32_t cp) {
+    return hb_unicode_script(hb_unicode_funcs_get_default(), cp);
+}
+
+std::string TagOf(hb_script_t s) {
+    char tag[5] = {};
+    hb_tag_to_string(hb_script_to_iso15924_tag(s), tag);
+    return tag;
+}
+
 }  // namespace
 
-Script ScriptOf(uint32_t cp) {
-    if ((cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) || (cp >= 0x08A0 && cp <= 0x08FF) ||
-        (cp >= 0xFB50 && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFF))
-        return Script::Arabic;
-    if (cp >= 0x0E00 && cp <= 0x0E7F) return Script::Thai;
-    if ((cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xA960 && cp <= 0xA97F) ||
-        (cp >= 0xAC00 && cp <= 0xD7FF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) ||
-        (cp >= 0xFF00 && cp <= 0xFFEF) || cp >= 0x20000)
-        return Script::Han;
-    return Script::Latin;
+std::optional<Script> ScriptOf(char32_t cp) {
+    hb_script_t s = UnicodeScript(cp);
+    if (IsShared(s)) return std::nullopt;
+    return FontScriptOf(s);
 }
 
 std::vector<TextRun> SplitRuns(std::string_view utf8) {
-    std::vector<TextRun> runs;
-    std::string pending;     // neutral text before the first strong character
-    size_t neutralTail = 0;  // bytes of neutral text ending the current run
-    size_t i = 0;
-    while (i < utf8.size()) {
-        size_t start = i;
-        uint32_t cp = NextCodepoint(utf8, i);
-        std::string_view bytes = utf8.substr(start, i - start);
-        if (IsNeutral(cp)) {
-            if (runs.empty()) {
-                pending.append(bytes);
-            } else {
-                runs.back().text.append(bytes);
-                neutralTail += bytes.size();
-            }
-            continue;
-        }
-        Script s = ScriptOf(cp);
-        if (runs.empty() || runs.back().script != s) {
-            // Spaces and marks after a right-to-left run belong to what follows, or
-            // shaping would put them on the run's left.
-            if (!runs.empty() && runs.back().script == Script::Arabic && neutralTail > 0) {
-                std::string& prev = runs.back().text;
-                pending = prev.substr(prev.size() - neutralTail);
-                prev.resize(prev.size() - neutralTail);
-            }
-            runs.push_back({s, std::move(pending)});
-            pending.clear();
-        }
-        runs.back().text.append(bytes);
-        neutralTail = 0;
+    const std::u32string text = core::utf8::Decode(utf8);
+    const auto n = static_cast<FriBidiStrIndex>(text.size());
+    if (n == 0) return {};
+    const std::vector<FriBidiChar> chars(text.begin(), text.end());
+    std::vector<FriBidiCharType> types(n);
+    std::vector<FriBidiBracketType> brackets(n);
+    std::vector<FriBidiLevel> levels(n, 0);
+    std::vector<FriBidiStrIndex> visual(n);
+    std::iota(visual.begin(), visual.end(), 0);
+    fribidi_get_bidi_types(chars.data(), n, types.data());
+    fribidi_get_bracket_types(chars.data(), n, types.data(), brackets.data());
+    FriBidiParType direction = FRIBIDI_PAR_ON;  // from the first strong character
+    if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction, levels.data()) ||
+        !fribidi_reorder_line(0, types.data(), n, 0, direction, levels.data(), nullptr, visual.data())) {
+        // Only an allocation failure gets here: draw the line as it is stored.
+        std::fill(levels.begin(), levels.end(), 0);
+        std::iota(visual.begin(), visual.end(), 0);
     }
-    if (runs.empty() && !pending.empty()) runs.push_back({Script::Latin, std::move(pending)});
+
+    // A shared character takes the script before it at its level, else the one after it, else Latin.
+    std::vector<hb_script_t> scripts(n);
+    for (FriBidiStrIndex i = 0; i < n; ++i) {
+        hb_script_t s = UnicodeScript(text[i]);
+        // One face draws Chinese, Kana and Hangul; shaping them apart gains nothing.
+        if (!IsShared(s) && FontScriptOf(s) == Script::Han) s = HB_SCRIPT_HAN;
+        scripts[i] = s;
+    }
+    for (FriBidiStrIndex i = 1; i < n; ++i)
+        if (IsShared(scripts[i]) && levels[i] == levels[i - 1]) scripts[i] = scripts[i - 1];
+    for (FriBidiStrIndex i = n - 1; i > 0; --i)
+        if (IsShared(scripts[i - 1]) && levels[i - 1] == levels[i]) scripts[i - 1] = scripts[i];
+    for (hb_script_t& s : scripts)
+        if (IsShared(s)) s = HB_SCRIPT_LATIN;
+
+    // Runs in logical order, then emitted as they first appear in visual order:
+    // reordering never splits a run of one level.
+    std::vector<TextRun> logical;
+    std::vector<int> runOf(n);
+    for (FriBidiStrIndex i = 0; i < n; ++i) {
+        if (i == 0 || levels[i] != levels[i - 1] || scripts[i] != scripts[i - 1]) {
+            TextRun run;
+            run.script = FontScriptOf(scripts[i]);
+            run.scriptTag = TagOf(scripts[i]);
+            run.rightToLeft = FRIBIDI_LEVEL_IS_RTL(levels[i]);
+            logical.push_back(std::move(run));
+        }
+        runOf[i] = static_cast<int>(logical.size()) - 1;
+        core::utf8::Append(logical.back().text, text[i]);
+    }
+    std::vector<TextRun> runs;
+    runs.reserve(logical.size());
+    int last = -1;
+    for (FriBidiStrIndex v : visual) {
+        if (runOf[v] == last) continue;
+        last = runOf[v];
+        runs.push_back(std::move(logical[last]));
+    }
     return runs;
 }
 
@@ -97,45 +125,52 @@ Fonts& Fonts::Instance() {
     return fonts;
 }
 
-Fonts::Fonts() {
-    files_[ScriptIndex(Script::Latin)] = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
-    files_[ScriptIndex(Script::Han)] = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-    files_[ScriptIndex(Script::Thai)] = "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf";
-    files_[ScriptIndex(Script::Arabic)] = "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf";
-}
-
 Fonts::~Fonts() {
     CloseAll();
 }
 
-void Fonts::CloseAll() {
-    cache_.clear();
-    if (ttfReady_) {
-        for (auto& [key, font] : fonts_)
-            if (font) TTF_CloseFont(static_cast<TTF_Font*>(font));
+void Fonts::CloseFonts(std::optional<Script> only) {
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (only && it->first.script != *only) {
+            ++it;
+            continue;
+        }
+        if (it->second && ttfReady_) TTF_CloseFont(static_cast<TTF_Font*>(it->second));
+        it = fonts_.erase(it);
     }
-    fonts_.clear();
+    cache_.clear();
+}
+
+void Fonts::CloseAll() {
+    CloseFonts(std::nullopt);
     if (ttfReady_) TTF_Quit();
     ttfReady_ = false;
 }
 
 void Fonts::SetFontFile(Script script, std::string file) {
     int k = ScriptIndex(script);
-    files_[k] = std::move(file);
+    faces_[k] = FontFace{std::move(file), 0};
     reported_[k] = false;
-    for (auto it = fonts_.begin(); it != fonts_.end();) {
-        if (it->first.script == script) {
-            if (it->second) TTF_CloseFont(static_cast<TTF_Font*>(it->second));
-            it = fonts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    cache_.clear();
+    CloseFonts(script);
 }
 
-const std::string& Fonts::FontFile(Script script) const {
-    return files_[ScriptIndex(script)];
+void Fonts::SetFontSearchDirs(std::vector<std::string> dirs) {
+    searchDirs_ = std::move(dirs);
+    for (int k = 0; k < kScriptCount; ++k) {
+        faces_[k].reset();
+        reported_[k] = false;
+    }
+    CloseFonts(std::nullopt);
+}
+
+const FontFace& Fonts::Face(Script script) {
+    std::optional<FontFace>& face = faces_[ScriptIndex(script)];
+    if (!face) face = FindFont(script, searchDirs_).value_or(FallbackFont(script));
+    return *face;
+}
+
+const std::string& Fonts::FontFile(Script script) {
+    return Face(script).file;
 }
 
 void* Fonts::Open(Script script, int size) {
@@ -149,19 +184,35 @@ void* Fonts::Open(Script script, int size) {
     FontKey key{script, size};
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     int k = ScriptIndex(script);
-    TTF_Font* font = TTF_OpenFont(files_[k].c_str(), size);
+    const FontFace& face = Face(script);
+    TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), size, face.index);
     if (!font) {
         if (!reported_[k])
-            core::ErrorChannel::Report(core::Str("cannot open the font \"", files_[k], "\": ", TTF_GetError()));
+            core::ErrorChannel::Report(core::Str("cannot open the font \"", face.file, "\": ", TTF_GetError()));
         reported_[k] = true;
-    } else if (script == Script::Arabic) {
-        TTF_SetFontDirection(font, TTF_DIRECTION_RTL);
-        TTF_SetFontScriptName(font, "Arab");
-    } else if (script == Script::Thai) {
-        TTF_SetFontScriptName(font, "Thai");
     }
     fonts_[key] = font;
     return font;
+}
+
+void* Fonts::FontFor(char32_t cp, Script script, int size, void* previous) {
+    // Marks and invisible controls stay with the character they belong to.
+    if (previous) {
+        hb_unicode_general_category_t c = hb_unicode_general_category(hb_unicode_funcs_get_default(), cp);
+        if (c == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK || c == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK ||
+            c == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK || c == HB_UNICODE_GENERAL_CATEGORY_FORMAT)
+            return previous;
+    }
+    auto* own = static_cast<TTF_Font*>(Open(script, size));
+    if (own && TTF_GlyphIsProvided32(own, cp)) return own;
+    // A character the script's face lacks (a symbol, a rare letter) is drawn by
+    // the broad Latin face, else the broader Han one.
+    for (Script other : {Script::Latin, Script::Han}) {
+        if (other == script) continue;
+        auto* font = static_cast<TTF_Font*>(Open(other, size));
+        if (font && TTF_GlyphIsProvided32(font, cp)) return font;
+    }
+    return own;
 }
 
 std::shared_ptr<Image> Fonts::RasterizeLine(std::string_view line, int size) {
@@ -172,27 +223,30 @@ std::shared_ptr<Image> Fonts::RasterizeLine(std::string_view line, int size) {
     std::vector<Piece> pieces;
     int width = 0, maxAscent = 0, maxDescent = 0;
     for (const TextRun& run : SplitRuns(line)) {
-        Script script = run.script;
-        auto* font = static_cast<TTF_Font*>(Open(script, size));
-        // A Latin-range character the Latin font lacks (symbols, rare letters) falls back to the broad Han font.
-        if (font && script == Script::Latin) {
-            size_t i = 0;
-            while (i < run.text.size()) {
-                uint32_t cp = NextCodepoint(run.text, i);
-                if (!TTF_GlyphIsProvided32(font, cp)) {
-                    if (auto* han = static_cast<TTF_Font*>(Open(Script::Han, size))) font = han;
-                    break;
-                }
-            }
+        // The run in stretches of one face, in logical order.
+        std::vector<std::pair<TTF_Font*, std::string>> parts;
+        for (size_t i = 0; i < run.text.size();) {
+            const core::utf8::Sequence s = core::utf8::DecodeAt(run.text, i);
+            auto* font = static_cast<TTF_Font*>(
+                FontFor(s.codepoint, run.script, size, parts.empty() ? nullptr : parts.back().first));
+            if (parts.empty() || parts.back().first != font) parts.emplace_back(font, std::string());
+            parts.back().second.append(run.text, i, s.length);
+            i += s.length;
         }
-        if (!font) continue;
-        SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
-        if (!s) continue;
-        int ascent = TTF_FontAscent(font);
-        pieces.push_back({s, ascent});
-        width += s->w;
-        maxAscent = std::max(maxAscent, ascent);
-        maxDescent = std::max(maxDescent, s->h - ascent);
+        if (run.rightToLeft) std::reverse(parts.begin(), parts.end());
+        for (const auto& [font, text] : parts) {
+            if (!font) continue;
+            // Faces are shared by runs, so each run sets its own direction and script.
+            TTF_SetFontDirection(font, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+            TTF_SetFontScriptName(font, run.scriptTag.c_str());
+            SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+            if (!s) continue;
+            int ascent = TTF_FontAscent(font);
+            pieces.push_back({s, ascent});
+            width += s->w;
+            maxAscent = std::max(maxAscent, ascent);
+            maxDescent = std::max(maxDescent, s->h - ascent);
+        }
     }
     if (pieces.empty()) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(maxAscent + maxDescent, 1), 32,

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "platform/core/Utf8.h"
+
 namespace save {
 namespace {
 
@@ -17,39 +19,6 @@ std::unordered_map<std::type_index, std::shared_ptr<const RecordSerializerBase>>
 Json NonFinite(double v) {
     if (std::isnan(v)) return "nan";
     return v > 0 ? "inf" : "-inf";
-}
-
-// Checks UTF-8 the way the JSON writer will, so a bad text is refused at Save
-// instead of throwing later.
-bool IsValidUtf8(const std::string& s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = 0;
-        unsigned long cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c >> 5) == 0x6) {
-            n = 1, cp = c & 0x1f;
-        } else if ((c >> 4) == 0xe) {
-            n = 2, cp = c & 0x0f;
-        } else if ((c >> 3) == 0x1e) {
-            n = 3, cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + n >= s.size()) return false;
-        for (std::size_t k = 1; k <= n; ++k) {
-            auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc >> 6) != 0x2) return false;
-            cp = cp << 6 | (cc & 0x3f);
-        }
-        bool overlong = (n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000);
-        if (overlong || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
-        i += n + 1;
-    }
-    return true;
 }
 
 }  // namespace
@@ -129,7 +98,7 @@ bool DecodeReal(const Json& j, double& out) {
 }
 
 Json EncodeText(const std::string& v) {
-    if (!IsValidUtf8(v)) throw EncodeError("text is not valid UTF-8");
+    if (!core::utf8::IsValid(v)) throw EncodeError("text is not valid UTF-8");
     return v;
 }
 

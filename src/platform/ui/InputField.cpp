@@ -1,25 +1,11 @@
 // Typing into an input field: focus by click, characters from the input module.
 #include "platform/ui/InputField.h"
 
+#include "platform/core/Utf8.h"
 #include "platform/input/Input.h"
 #include "platform/input/TextInput.h"
 
 namespace ui {
-
-size_t Utf8Count(std::string_view s) {
-    size_t n = 0;
-    for (char c : s)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-    return n;
-}
-
-void Utf8PopBack(std::string& s) {
-    while (!s.empty()) {
-        unsigned char c = static_cast<unsigned char>(s.back());
-        s.pop_back();
-        if ((c & 0xC0) != 0x80) break;
-    }
-}
 
 void InputField::OnCreate() {
     text_.clear();
@@ -37,18 +23,19 @@ void InputField::SetText(std::string text) {
 
 bool InputField::Append(std::string_view utf8) {
     bool changed = false;
+    size_t count = core::utf8::Count(text_);
     for (size_t i = 0; i < utf8.size();) {
-        size_t n = 1;
-        while (i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) ++n;
-        if (characterLimit > 0 && Utf8Count(text_) >= static_cast<size_t>(characterLimit)) break;
-        // Line breaks and control characters end nothing here and are dropped.
-        if (n == 1 && static_cast<unsigned char>(utf8[i]) < 0x20) {
-            i += n;
-            continue;
-        }
-        text_.append(utf8.substr(i, n));
+        const core::utf8::Sequence s = core::utf8::DecodeAt(utf8, i);
+        std::string_view bytes = utf8.substr(i, s.length);
+        i += s.length;
+        if (characterLimit > 0 && count >= static_cast<size_t>(characterLimit)) break;
+        // Bytes that are not UTF-8 could never be saved; line breaks and other
+        // control characters end nothing here. Both are dropped.
+        const char32_t cp = s.codepoint;
+        if (!s.valid || cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) continue;
+        text_.append(bytes);
+        ++count;
         changed = true;
-        i += n;
     }
     return changed;
 }
@@ -99,8 +86,7 @@ void InputField::OnUpdate() {
     // Each character is one keystroke: value-changed follows every one.
     const std::string& typed = input::TextInput::frameText();
     for (size_t i = 0; i < typed.size();) {
-        size_t n = 1;
-        while (i + n < typed.size() && (static_cast<unsigned char>(typed[i + n]) & 0xC0) == 0x80) ++n;
+        const size_t n = core::utf8::DecodeAt(typed, i).length;
         if (Append(std::string_view(typed).substr(i, n))) {
             Show();
             onValueChanged.Invoke(text_);
@@ -108,7 +94,7 @@ void InputField::OnUpdate() {
         i += n;
     }
     if (input::Input::GetKeyDown(input::KeyCode::Backspace) && !text_.empty()) {
-        Utf8PopBack(text_);
+        core::utf8::PopBack(text_);
         Show();
         onValueChanged.Invoke(text_);
     }

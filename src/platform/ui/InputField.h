@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/Behaviour.h"
 #include "platform/ui/Event.h"
@@ -23,7 +24,8 @@ public:
     Event<const std::string&> onEndEdit;
 
     [[nodiscard]] const std::string& text() const { return text_; }
-    // Cut to the limit; raises value-changed when the text changes.
+    // Cut to the limit, without control characters or bytes that are not UTF-8;
+    // raises value-changed when the text changes.
     void SetText(std::string text);
     [[nodiscard]] bool isFocused() const { return focused_; }
     void ActivateInputField();
@@ -43,10 +45,5 @@ private:
     bool focused_ = false;
     bool focusedThisFrame_ = false;
 };
-
-// Characters of a UTF-8 text.
-[[nodiscard]] size_t Utf8Count(std::string_view s);
-// Removes the last character of a UTF-8 text.
-void Utf8PopBack(std::string& s);
 
 }  // namespace ui

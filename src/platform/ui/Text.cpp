@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Utf8.h"
 #include "platform/render/Text.h"
 
 namespace ui {
@@ -44,24 +45,6 @@ bool ParseColorValue(std::string_view value, Color& out) {
         return Color::ParseHtml(std::string(value).c_str(), out);
     }
     return NamedColor(value, out);
-}
-
-size_t Utf8Length(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xE) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
-    return 1;
-}
-
-uint32_t DecodeAt(std::string_view s) {
-    auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(s[i])); };
-    size_t n = Utf8Length(static_cast<unsigned char>(s[0]));
-    if (n > s.size()) return b(0);
-    if (n == 1) return b(0);
-    if (n == 2) return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-    if (n == 3) return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-    return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
 }
 
 // Scripts written without spaces break between any two characters.
@@ -210,10 +193,9 @@ const std::vector<Text::Line>& Text::LayoutLines(float width) const {
     std::vector<RichRun> runs = supportRichText ? ParseRichText(text, opaque) : std::vector<RichRun>{{text, opaque}};
     for (const RichRun& run : runs)
         for (size_t i = 0; i < run.text.size();) {
-            size_t n = std::min(Utf8Length(static_cast<unsigned char>(run.text[i])), run.text.size() - i);
-            std::string_view piece(run.text.data() + i, n);
-            units.push_back({std::string(piece), run.color, DecodeAt(piece)});
-            i += n;
+            const core::utf8::Sequence s = core::utf8::DecodeAt(run.text, i);
+            units.push_back({run.text.substr(i, s.length), run.color, s.codepoint});
+            i += s.length;
         }
 
     auto textOf = [&](size_t from, size_t to) {

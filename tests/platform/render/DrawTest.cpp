@@ -120,37 +120,6 @@ TEST_F(RenderTest, TextInEveryScriptInksInsideItsBox) {
     EXPECT_TRUE(errors().empty());
 }
 
-TEST(TextRunsTest, SplitsByScriptKeepingNeutralsWithTheirRun) {
-    struct Case {
-        const char* text;
-        std::vector<render::Script> scripts;
-    };
-    using S = render::Script;
-    const Case cases[] = {
-        {"Hello, world", {S::Latin}},
-        {"123 ", {S::Latin}},
-        {"坦克 Tank", {S::Han, S::Latin}},
-        {" 99 ไป", {S::Thai}},
-        {"يلا Go", {S::Arabic, S::Latin}},
-        {"전투戦車", {S::Han}},
-        {"a\xff"
-         "b",
-         {S::Latin}},
-    };
-    for (const Case& c : cases) {
-        std::vector<S> got;
-        std::string joined;
-        for (const auto& run : render::SplitRuns(c.text)) {
-            got.push_back(run.script);
-            joined += run.text;
-        }
-        EXPECT_EQ(got, c.scripts) << c.text;
-        EXPECT_EQ(joined, c.text) << "no byte lost: " << c.text;
-    }
-    // What follows a right-to-left run is not shaped into it.
-    EXPECT_EQ(render::SplitRuns("دبابة · Tank")[0].text, "دبابة");
-}
-
 TEST_F(RenderTest, MissingFontDrawsNothingAndSaysSoOnce) {
     auto& fonts = render::Fonts::Instance();
     std::string saved = fonts.FontFile(render::Script::Thai);

@@ -38,14 +38,17 @@ TEST_F(ShowcaseTest, ShowsItsShapesAndItsCaption) {
     EXPECT_TRUE(render_test::Near(at({0, 0, 5.8f}), Color::FromBytes(0x4f, 0xb0, 0xff)));
     EXPECT_TRUE(render_test::Near(at({5, 0, 0}), Color::FromBytes(0x3f, 0x5a, 0x3a)));
 
-    auto* caption = root->transform()->Find("Caption")->gameObject()->GetComponent<render::TextRenderer>();
-    ASSERT_TRUE(caption->drawnLastFrame());
-    const render::ScreenRect& r = caption->lastScreenRect();
-    int bright = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
-        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
-            if (backend.PixelAt(x, y).r > 0.8f) ++bright;
-    EXPECT_GT(bright, 500);
+    // Four scripts on one line, and Arabic with English inside it.
+    for (const char* name : {"Caption", "MixedCaption"}) {
+        auto* caption = root->transform()->Find(name)->gameObject()->GetComponent<render::TextRenderer>();
+        ASSERT_TRUE(caption->drawnLastFrame()) << name;
+        const render::ScreenRect& r = caption->lastScreenRect();
+        int bright = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
+                if (backend.PixelAt(x, y).r > 0.8f) ++bright;
+        EXPECT_GT(bright, 500) << name;
+    }
     // The generated icons are found in the build's resource root and drawn.
     auto* coin = root->transform()->Find("Icons/Icon0")->gameObject()->GetComponent<render::SpriteRenderer>();
     EXPECT_TRUE(coin->drawnLastFrame());

@@ -114,6 +114,33 @@ TEST_F(DrawTest, AnInputFieldTakesTypedTextPerKeystrokeUpToItsLimit) {
     EXPECT_EQ(ends, (std::vector<std::string>{"a<坦"}));
 }
 
+TEST_F(DrawTest, AnInputFieldKeepsOnlyCharactersThatCanBeShownAndSaved) {
+    auto* field = Add<ui::InputField>(Rect("Name", {400, 300}, {300, 40}));
+    field->characterLimit = 4;
+    struct Case {
+        std::string given, kept;
+    };
+    const Case cases[] = {
+        {"a\xff"
+         "b",
+         "ab"},
+        {"\xE5\x9D"
+         "x",
+         "x"},  // a cut-off character
+        {"\xC0\xAF"
+         "y",
+         "y"},                       // an overlong '/'
+        {"\xED\xA0\x80z", "z"},      // a surrogate
+        {"line\nbreak", "line"},     // the break is dropped, the limit still counts characters
+        {"t\u0085ab\u007f", "tab"},  // C1 and DEL controls
+        {"坦克大战王", "坦克大战"},
+    };
+    for (const Case& c : cases) {
+        field->SetText(c.given);
+        EXPECT_EQ(field->text(), c.kept) << c.given;
+    }
+}
+
 }  // namespace
 
 namespace {
