@@ -73,7 +73,7 @@ protected:
     virtual void DescribeShape(WorldShape& out) const = 0;
     [[nodiscard]] World* world() const { return world_; }
     // Tells the world that the shape's size or centre changed.
-    static void ShapeChanged() { ++shapeChanges_; }
+    void ShapeChanged();
 
 private:
     friend class World;

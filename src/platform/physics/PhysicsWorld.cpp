@@ -29,6 +29,9 @@ struct Proxy {
     int layer = 0;          ///< likewise
     btTransform lastStep;   ///< bodies: placement at the end of the last step
     bool hasLastStep = false;
+    bool queued = false;                      ///< waits for the next sync
+    const core::GameObject* owner = nullptr;  ///< the collider's, as it joined
+    Proxy* nextOnObject = nullptr;            ///< the next proxy on the same object
 };
 
 namespace {
@@ -236,9 +239,13 @@ struct World::Impl {
     std::vector<std::unique_ptr<Proxy>> left;     ///< left since the last step; freed at the next
     std::vector<Rigidbody*> bodies;
     uint64_t nextSerial = 1;
-    uint64_t syncedTransforms = ~0ull;
-    uint64_t syncedShapes = ~0ull;
-    bool dirty = true;
+    // Syncing: the proxies of each object, the ones waiting to be re-read, and where our
+    // last take of the moved transforms left the change count.
+    std::unordered_map<const core::GameObject*, Proxy*> byObject;
+    std::vector<Proxy*> queue;
+    std::vector<core::Transform*> moved;
+    uint64_t takenAt = ~0ull;
+    size_t lastSynced = 0;
     uint64_t matrixVersion = ~0ull;
     bool stepping = false;
 
@@ -312,14 +319,47 @@ struct World::Impl {
         }
     }
 
+    void Queue(Proxy& p) {
+        if (p.queued) return;
+        p.queued = true;
+        queue.push_back(&p);
+    }
+    void Unqueue(Proxy& p) {
+        if (!p.queued) return;
+        p.queued = false;
+        queue.erase(std::find(queue.begin(), queue.end(), &p));
+    }
+    // A moved transform carries every collider below it.
+    void QueueSubtree(const core::Transform& t) {
+        if (auto it = byObject.find(t.gameObject()); it != byObject.end())
+            for (Proxy* p = it->second; p; p = p->nextOnObject) Queue(*p);
+        for (const core::Transform* child : t.children()) QueueSubtree(*child);
+    }
+
+    // Re-reads the colliders that moved or changed shape since the last sync, so a
+    // query after one move costs one collider, not the whole world.
     void Sync() {
-        uint64_t t = core::Transform::ChangeCount();
-        uint64_t s = Collider::ShapeChangeCount();
-        if (!dirty && t == syncedTransforms && s == syncedShapes) return;
-        for (auto& p : proxies) Update(*p);
-        syncedTransforms = t;
-        syncedShapes = s;
-        dirty = false;
+        uint64_t before = core::Transform::TakeChanged(moved);
+        size_t count = 0;
+        if (before != takenAt) {
+            // Someone else took changes we never saw (or this is the first sync): all of them.
+            for (auto& p : proxies) {
+                Update(*p);
+                ++count;
+            }
+            for (Proxy* p : queue) p->queued = false;
+        } else {
+            if (!byObject.empty())
+                for (const core::Transform* t : moved) QueueSubtree(*t);
+            for (Proxy* p : queue) {
+                p->queued = false;
+                Update(*p);
+                ++count;
+            }
+        }
+        queue.clear();
+        takenAt = core::Transform::ChangeCount();
+        lastSynced = count;
     }
 };
 
@@ -360,6 +400,14 @@ size_t World::colliderCount() const {
     return impl_->proxies.size();
 }
 
+size_t World::lastSyncCount() const {
+    return impl_->lastSynced;
+}
+
+void World::MarkChanged(Collider& collider) {
+    if (collider.proxy_) impl_->Queue(*collider.proxy_);
+}
+
 void World::Add(Collider& collider) {
     if (collider.proxy_) return;
     auto p = std::make_unique<Proxy>();
@@ -373,6 +421,10 @@ void World::Add(Collider& collider) {
     p->hasLastStep = false;
     collider.world_ = this;
     collider.proxy_ = p.get();
+    p->owner = collider.gameObject();
+    Proxy*& head = impl_->byObject[p->owner];
+    p->nextOnObject = head;
+    head = p.get();
     impl_->proxies.push_back(std::move(p));
 }
 
@@ -385,6 +437,13 @@ void World::Remove(Collider& collider) {
     auto it = std::find_if(list.begin(), list.end(), [p](const auto& x) { return x.get() == p; });
     if (it == list.end()) return;
     impl_->Extract(*p);
+    impl_->Unqueue(*p);
+    if (auto at = impl_->byObject.find(p->owner); at != impl_->byObject.end()) {
+        Proxy** link = &at->second;
+        while (*link && *link != p) link = &(*link)->nextOnObject;
+        if (*link) *link = p->nextOnObject;
+        if (!at->second) impl_->byObject.erase(at);
+    }
     p->collider = nullptr;
     impl_->left.push_back(std::move(*it));
     list.erase(it);
@@ -742,7 +801,6 @@ CollisionFlags World::MoveCharacter(CharacterController& cc, Vector3 motion) {
     Proxy* self = cc.proxy_;
     if (!self) return None;
     m.Sync();
-    bool wasSynced = m.syncedTransforms == core::Transform::ChangeCount();
     uint32_t flags = None;
     Vector3 start = self->cached.position;
     Vector3 pos = start;
@@ -803,8 +861,6 @@ CollisionFlags World::MoveCharacter(CharacterController& cc, Vector3 motion) {
     cc.velocity_ = dt > 0 ? delta / dt : Vector3::Zero();
     cc.flags_ = static_cast<CollisionFlags>(flags);
     m.Update(*self);
-    // Only this body moved: the rest of the world is still in step.
-    if (wasSynced && t->childCount() == 0) m.syncedTransforms = core::Transform::ChangeCount();
     return cc.flags_;
 }
 

@@ -77,10 +77,15 @@ public:
 
     [[nodiscard]] CollisionMatrix& collisionMatrix() { return matrix_; }
     [[nodiscard]] size_t colliderCount() const;
+    // How many colliders the last sync (before a query, a move or in the step) re-read
+    // from their transforms: the ones that moved or changed, not the whole world. For
+    // tests and profiling.
+    [[nodiscard]] size_t lastSyncCount() const;
 
     // Used by colliders, bodies and controllers.
     void Add(Collider& collider);
     void Remove(Collider& collider);
+    void MarkChanged(Collider& collider);  ///< its size or centre changed
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
     CollisionFlags MoveCharacter(CharacterController& controller, core::Vector3 motion);

@@ -1,6 +1,8 @@
 // Overlaps, ray and sphere casts: masks, triggers, starting inside, rotated shapes.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "PhysicsFixture.h"
 
 namespace {
@@ -152,6 +154,41 @@ TEST_F(QueryTest, QueriesSeeTransformsAtTheMomentOfTheCall) {
     static_cast<physics::BoxCollider*>(tank)->SetSize({1, 1, 3});
     ASSERT_TRUE(world->Raycast({30, 0.5f, 0}, {0, 0, 1}, hit, 100));
     EXPECT_NEAR(hit.distance, 0.5f, 1e-3f);
+}
+
+TEST_F(QueryTest, AQueryRereadsOnlyTheCollidersThatMoved) {
+    for (int i = 0; i < 20; ++i) Box("crate" + std::to_string(i), {i * 3.0f, 0.5f, 40}, {1, 1, 1}, Scene);
+    auto* hull = Box("hull", {0, 0.5f, 60}, {2, 1, 2}, Tank);
+    auto* turret = Sphere("turret", {0, 0, 0}, 0.5f, Tank);
+    turret->transform()->SetParent(hull->transform(), false);
+    turret->transform()->SetLocalPosition({0, 1, 0});
+    core::GameObject* marker = Object("marker", {0, 0, 0});
+    auto* crate = world->OverlapSphere({0, 0.5f, 40}, 0.1f).at(0);
+    // Each query re-reads what changed since the one before.
+    auto reread = [&] {
+        world->CheckSphere({0, 0.5f, 0}, 1);
+        return world->lastSyncCount();
+    };
+    EXPECT_EQ(reread(), 0u) << "nothing moved";
+    crate->transform()->SetPosition({0, 0.5f, 41});
+    EXPECT_EQ(reread(), 1u) << "one crate moved";
+    hull->transform()->SetPosition({1, 0.5f, 60});
+    EXPECT_EQ(reread(), 2u) << "the hull moved with its turret";
+    turret->transform()->SetLocalEulerAngles({0, 30, 0});
+    EXPECT_EQ(reread(), 1u) << "the turret turned alone";
+    static_cast<physics::BoxCollider*>(crate)->SetSize({2, 1, 1});
+    EXPECT_EQ(reread(), 1u) << "a crate grew";
+    marker->transform()->SetPosition({5, 0, 5});
+    EXPECT_EQ(reread(), 0u) << "an object without a collider moved";
+    marker->transform()->SetPosition({6, 0, 6});
+    core::DestroyImmediate(marker);
+    EXPECT_EQ(reread(), 0u) << "a moved object destroyed before the query";
+    crate->transform()->SetPosition({0, 0.5f, 42});
+    crate->transform()->SetPosition({0, 0.5f, 43});
+    EXPECT_EQ(reread(), 1u) << "the same crate moved twice";
+    // And the query saw where things went.
+    EXPECT_EQ(Names(world->OverlapSphere({0, 0.5f, 43}, 0.1f)), (std::vector<std::string>{"crate0"}));
+    EXPECT_EQ(Names(world->OverlapSphere({1, 1, 60}, 0.1f)), (std::vector<std::string>{"hull", "turret"}));
 }
 
 TEST_F(QueryTest, DisabledAndInactiveCollidersLeaveQueries) {
