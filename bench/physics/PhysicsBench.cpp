@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
@@ -113,11 +114,15 @@ BENCHMARK(BM_StepOnly)->Unit(benchmark::kMicrosecond);
 // 200 pick-ups moved, then 200 overlaps and 200 raycasts.
 void BM_MovesThenQueries(benchmark::State& state) {
     Arena arena;
+    arena.Frame();  // warm
+    const long long before = bench_support::AllocationCount();
     for (auto _ : state) {
         for (int i = 0; i < 200; ++i) arena.NudgeOrb(i);
         for (int i = 0; i < 200; ++i) arena.Query(i);
         arena.nudge = -arena.nudge;
     }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(bench_support::AllocationCount() - before) / state.iterations());
     state.SetLabel("per frame");
 }
 BENCHMARK(BM_MovesThenQueries)->Unit(benchmark::kMicrosecond);
@@ -125,6 +130,8 @@ BENCHMARK(BM_MovesThenQueries)->Unit(benchmark::kMicrosecond);
 // The same work with one pick-up moved before each overlap and raycast.
 void BM_MovesBetweenQueries(benchmark::State& state) {
     Arena arena;
+    arena.Frame();  // warm
+    const long long before = bench_support::AllocationCount();
     for (auto _ : state) {
         for (int i = 0; i < 200; ++i) {
             arena.NudgeOrb(i);
@@ -132,6 +139,8 @@ void BM_MovesBetweenQueries(benchmark::State& state) {
         }
         arena.nudge = -arena.nudge;
     }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(bench_support::AllocationCount() - before) / state.iterations());
     state.SetLabel("per frame");
 }
 BENCHMARK(BM_MovesBetweenQueries)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,7 @@
 // scene's transforms, the physics step with its callbacks, and the queries.
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -151,10 +152,36 @@ bool HitBefore(const Hit& x, const Hit& y) {
     return x.fraction != y.fraction ? x.fraction < y.fraction : x.proxy->serial < y.proxy->serial;
 }
 
-// Proxies whose boxes a ray crosses; the exact test is the shape's own.
-struct RayCandidates : btBroadphaseRayCallback {
+// Every collider a ray enters, in the order Bullet meets them; sorted afterwards.
+template <typename Filter>
+struct RayHits : btCollisionWorld::RayResultCallback {
+    const Filter& filter;
+    std::vector<Hit>& hits;
+    btVector3 from, to;
+    RayHits(const Filter& f, std::vector<Hit>& out, const btVector3& a, const btVector3& b)
+        : filter(f), hits(out), from(a), to(b) {
+        // Bullet's GJK cast lands within a thousandth of the surface; its default one is coarser.
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        Proxy* p = ProxyOf(proxy);
+        return p && p->collider && filter(*p);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.length2() > 0) n.normalize();
+        hits.push_back(
+            {ProxyOf(r.m_collisionObject), r.m_hitFraction, FromBt(from.lerp(to, r.m_hitFraction)), FromBt(n)});
+        return m_closestHitFraction;  // stays 1: every hit is kept, the nearest is chosen by serial on ties
+    }
+};
+
+// The colliders whose boxes a ray crosses, with the fraction where it enters each box.
+struct RayBoxes : btBroadphaseRayCallback {
     std::vector<Hit>& out;
-    RayCandidates(std::vector<Hit>& o, const btVector3& from, const btVector3& to) : out(o) {
+    btVector3 from, to;
+    RayBoxes(std::vector<Hit>& o, const btVector3& a, const btVector3& b) : out(o), from(a), to(b) {
         btVector3 dir = (to - from).normalized();
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
@@ -163,8 +190,39 @@ struct RayCandidates : btBroadphaseRayCallback {
         m_lambda_max = dir.dot(to - from);
     }
     bool process(const btBroadphaseProxy* proxy) override {
-        if (Proxy* p = ProxyOf(proxy)) out.push_back({p, 0, {}, {}});
+        Proxy* p = ProxyOf(proxy);
+        if (!p || !p->collider) return true;
+        btScalar enter = 1;
+        btVector3 normal;
+        if (!btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, enter, normal)) enter = 0;  // rounding: test it
+        out.push_back({p, enter, {}, {}});
         return true;
+    }
+};
+
+// The colliders a probe touches or overlaps, once each.
+template <typename Filter>
+struct Overlaps : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe;
+    const Filter& filter;
+    std::vector<Hit>& hits;
+    Overlaps(const btCollisionObject* self, const Filter& f, std::vector<Hit>& out)
+        : probe(self), filter(f), hits(out) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (proxy->m_clientObject == probe) return false;
+        Proxy* p = ProxyOf(proxy);
+        return p && p->collider && filter(*p);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 0.0f) return 0;
+        const btCollisionObject* other =
+            w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
+        Proxy* p = ProxyOf(other);
+        for (const Hit& h : hits)
+            if (h.proxy == p) return 0;
+        hits.push_back({p, 0, {}, {}});
+        return 0;
     }
 };
 
@@ -234,6 +292,9 @@ struct World::Impl {
     std::unique_ptr<btCollisionWorld> world =
         std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(), config.get());
     TriggerPairFilter pairFilter;
+    // The sphere that overlap queries and rays' start points test against the world.
+    btSphereShape probeShape{1.0f};
+    btCollisionObject probe;
 
     std::vector<std::unique_ptr<Proxy>> proxies;  ///< in the world, in joining order
     std::vector<std::unique_ptr<Proxy>> left;     ///< left since the last step; freed at the next
@@ -252,7 +313,7 @@ struct World::Impl {
     std::vector<Pair> triggers, contacts;  ///< pairs touching at the end of the last step, sorted
     // Scratch kept between steps and queries so that steady frames do not allocate.
     std::vector<Pair> newTriggers, newContacts;
-    std::vector<Hit> hits, touches, candidates;
+    std::vector<Hit> hits, touches, startInside, candidates;
     std::vector<Pair> oldTriggers, oldContacts;
     std::vector<Rigidbody*> bodyScratch;
     std::vector<Collider*> insideScratch;
@@ -260,7 +321,10 @@ struct World::Impl {
     std::vector<Collider*> colliders;
     std::vector<std::pair<core::Behaviour*, ContactListener*>> listeners;
 
-    Impl() { broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter); }
+    Impl() {
+        broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
+        probe.setCollisionShape(&probeShape);
+    }
     ~Impl() {
         for (auto& p : proxies)
             if (p->inBullet) world->removeCollisionObject(p->object.get());
@@ -302,21 +366,52 @@ struct World::Impl {
         if (p.inBullet) world->updateSingleAabb(p.object.get());
     }
 
-    // Every collider the ray enters within `length`, as hits whose fraction is the distance.
+    // The colliders a sphere touches or overlaps, in the order they joined.
     template <typename Filter>
-    void CastRay(Vector3 origin, Vector3 dir, float length, const Filter& filter, std::vector<Hit>& out) {
+    void Overlap(Vector3 center, float radius, const Filter& filter, std::vector<Hit>& out) {
+        out.clear();
+        probeShape.setUnscaledRadius(radius);
+        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+        Overlaps<Filter> cb(&probe, filter, out);
+        world->contactTest(&probe, cb);
+        std::sort(out.begin(), out.end(), [](const Hit& x, const Hit& y) { return x.proxy->serial < y.proxy->serial; });
+    }
+
+    // Every collider the ray enters within `length`, as hits whose fraction is the
+    // distance; the ones it starts inside (or on) are passed through.
+    template <typename Filter>
+    void CastRay(Vector3 origin, Vector3 dir, float length, const Filter& filter, bool nearestOnly,
+                 std::vector<Hit>& out) {
+        Overlap(origin, 0.0f, filter, startInside);
+        auto outside = [&](const Proxy& p) {
+            if (!filter(p)) return false;
+            for (const Hit& h : startInside)
+                if (h.proxy == &p) return false;
+            return true;
+        };
         out.clear();
         btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-        candidates.clear();
-        RayCandidates cb(candidates, from, to);
-        broadphase->rayTest(from, to, cb);
-        for (const Hit& c : candidates) {
-            const Proxy& p = *c.proxy;
-            if (!p.collider || !filter(p)) continue;
-            float t;
-            Vector3 n;
-            if (p.cached.Raycast(origin, dir, length, t, n)) out.push_back({c.proxy, t, origin + dir * t, n});
+        RayHits<decltype(outside)> cb(outside, out, from, to);
+        if (!nearestOnly) {
+            world->rayTest(from, to, cb);
+        } else {
+            // Boxes by where the ray enters them: once a hit is nearer than the next box,
+            // nothing behind it can be nearer (or tie), so the exact test stops there.
+            candidates.clear();
+            RayBoxes boxes(candidates, from, to);
+            broadphase->rayTest(from, to, boxes);
+            std::sort(candidates.begin(), candidates.end(), HitBefore);
+            btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+            float nearest = 2;
+            for (const Hit& c : candidates) {
+                if (c.fraction > nearest) break;
+                if (!outside(*c.proxy)) continue;
+                btCollisionObject* o = c.proxy->object.get();
+                btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+                for (const Hit& h : out) nearest = std::min(nearest, h.fraction);
+            }
         }
+        for (Hit& h : out) h.fraction *= length;
     }
 
     void Queue(Proxy& p) {
@@ -700,7 +795,7 @@ std::vector<RaycastHit> World::RaycastAll(Vector3 origin, Vector3 direction, flo
     m.Sync();
     QueryFilter filter{mask, triggers == QueryTriggerInteraction::Collide ||
                                  (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_)};
-    m.CastRay(origin, dir, length, filter, m.hits);
+    m.CastRay(origin, dir, length, filter, false, m.hits);
     std::sort(m.hits.begin(), m.hits.end(), HitBefore);
     for (const Hit& h : m.hits) out.push_back({h.proxy->collider, h.point, h.normal, h.fraction});
     return out;
@@ -715,7 +810,7 @@ bool World::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float ma
     m.Sync();
     QueryFilter filter{mask, triggers == QueryTriggerInteraction::Collide ||
                                  (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_)};
-    m.CastRay(origin, dir, length, filter, m.hits);
+    m.CastRay(origin, dir, length, filter, true, m.hits);
     const Hit* best = nullptr;
     for (const Hit& h : m.hits)
         if (!best || HitBefore(h, *best)) best = &h;
@@ -732,24 +827,8 @@ int World::OverlapSphereNonAlloc(Vector3 center, float radius, std::vector<Colli
     m.Sync();
     QueryFilter filter{mask, triggers == QueryTriggerInteraction::Collide ||
                                  (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_)};
-    struct Candidates : btBroadphaseAabbCallback {
-        std::vector<Hit>* out;
-        bool process(const btBroadphaseProxy* proxy) override {
-            if (Proxy* p = ProxyOf(proxy)) out->push_back({p, 0, {}, {}});
-            return true;
-        }
-    } cb;
-    m.hits.clear();
-    cb.out = &m.hits;
-    btVector3 r(radius, radius, radius);
-    m.broadphase->aabbTest(ToBt(center) - r, ToBt(center) + r, cb);
-    std::sort(m.hits.begin(), m.hits.end(),
-              [](const Hit& x, const Hit& y) { return x.proxy->serial < y.proxy->serial; });
-    for (const Hit& h : m.hits) {
-        const Proxy& p = *h.proxy;
-        if (!p.collider || !filter(p) || !p.cached.OverlapsSphere(center, radius)) continue;
-        results.push_back(p.collider);
-    }
+    m.Overlap(center, radius, filter, m.hits);
+    for (const Hit& h : m.hits) results.push_back(h.proxy->collider);
     return static_cast<int>(results.size());
 }
 
