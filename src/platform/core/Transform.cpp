@@ -127,8 +127,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     }
     GameObject* go = gameObject();
     if (go) {
-        if (parent && parent->gameObject()->scene() != go->scene())
-            Engine::Current().MoveToScene(*go, parent->gameObject()->scene());
+        if (parent && parent->gameObject()->scene() != go->scene()) Engine::Current().MoveToScene(*go, parent->gameObject()->scene());
         go->RefreshActiveInHierarchy(parent ? parent->gameObject()->activeInHierarchy() : true);
     }
 }
@@ -176,18 +175,14 @@ Vector3 Transform::TransformVector(Vector3 local) const {
     return parent_ ? parent_->TransformVector(v) : v;
 }
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
+Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 void Transform::SetPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
     Changed();
 }
 
-Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
+Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(Quaternion world) {
     Quaternion q = world.Normalized();

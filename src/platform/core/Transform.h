@@ -90,10 +90,10 @@ public:
     // Bumped by every change of any transform's placement or parent, so caches of
     // world placements (the collision world) can tell that nothing moved.
     [[nodiscard]] static uint64_t ChangeCount() { return changeCount_; }
-    // Moves `out` the transforms whose own placement or parent changed since the last
-    // take, each once (children that moved along are not listed). Returns the change
-    // count at the previous take, so a taker can tell that someone else took changes
-    // it never saw.
+    // Fills `out` with the transforms whose own placement or parent changed since the
+    // last take, each once (children that moved along are not listed). Returns the
+    // change count at the previous take, so a taker can tell that someone else took
+    // changes it never saw.
     static uint64_t TakeChanged(std::vector<Transform*>& out);
 
     // Copies the local placement only (for clones).
