@@ -31,8 +31,38 @@ Transform* GameObject::ReplaceTransformWith(std::unique_ptr<Transform> replaceme
     transform_ = t;
     // The old one is freed at the end of the frame: callers may still hold it now.
     Engine::Current().Bury(std::exchange(components_[0], std::move(replacement)));
-    ++Transform::changeCount_;
+    t->Changed();
     return t;
+}
+
+namespace {
+// Leaked on purpose: transforms destroyed at exit still clear their slot.
+std::vector<Transform*>& ChangedList() {
+    static auto* list = new std::vector<Transform*>();
+    return *list;
+}
+uint64_t lastTaken = 0;
+}  // namespace
+
+Transform::~Transform() {
+    if (changedSlot_ >= 0) ChangedList()[changedSlot_] = nullptr;
+}
+
+void Transform::ListChanged() {
+    std::vector<Transform*>& list = ChangedList();
+    changedSlot_ = static_cast<int>(list.size());
+    list.push_back(this);
+}
+
+uint64_t Transform::TakeChanged(std::vector<Transform*>& out) {
+    out.clear();
+    for (Transform* t : ChangedList()) {
+        if (!t) continue;
+        t->changedSlot_ = -1;
+        out.push_back(t);
+    }
+    ChangedList().clear();
+    return std::exchange(lastTaken, changeCount_);
 }
 
 Transform* Transform::root() {
@@ -76,7 +106,7 @@ void Transform::DetachFromParent() {
     auto& list = parent_->children_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     parent_ = nullptr;
-    ++changeCount_;
+    Changed();
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -87,7 +117,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     Vector3 worldScale = lossyScale();
     DetachFromParent();
     parent_ = parent;
-    ++changeCount_;
+    Changed();
     if (parent) parent->children_.push_back(this);
     if (keepWorld) {
         SetPosition(worldPos);
@@ -149,7 +179,7 @@ Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(l
 
 void Transform::SetPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-    ++changeCount_;
+    Changed();
 }
 
 Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
@@ -157,7 +187,7 @@ Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * 
 void Transform::SetRotation(Quaternion world) {
     Quaternion q = world.Normalized();
     localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).Normalized() : q;
-    ++changeCount_;
+    Changed();
 }
 
 Vector3 Transform::lossyScale() const {

@@ -16,7 +16,7 @@ enum class Space { World, Self };
 class Transform : public Component {
 public:
     Transform() = default;
-    ~Transform() override = default;
+    ~Transform() override;
 
     [[nodiscard]] Transform* parent() const { return parent_; }
     // keepWorld: the world placement stays and the local one is recomputed;
@@ -41,19 +41,19 @@ public:
     [[nodiscard]] Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) {
         localPosition_ = p;
-        ++changeCount_;
+        Changed();
     }
     [[nodiscard]] Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q) {
         localRotation_ = q.Normalized();
-        ++changeCount_;
+        Changed();
     }
     [[nodiscard]] Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
     [[nodiscard]] Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) {
         localScale_ = s;
-        ++changeCount_;
+        Changed();
     }
 
     [[nodiscard]] Vector3 position() const;
@@ -90,6 +90,11 @@ public:
     // Bumped by every change of any transform's placement or parent, so caches of
     // world placements (the collision world) can tell that nothing moved.
     [[nodiscard]] static uint64_t ChangeCount() { return changeCount_; }
+    // Fills `out` with the transforms whose own placement or parent changed since the
+    // last take, each once (children that moved along are not listed). Returns the
+    // change count at the previous take, so a taker can tell that someone else took
+    // changes it never saw.
+    static uint64_t TakeChanged(std::vector<Transform*>& out);
 
     // Copies the local placement only (for clones).
     Transform(const Transform& other)
@@ -102,12 +107,18 @@ private:
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
+    void Changed() {
+        ++changeCount_;
+        if (changedSlot_ < 0) ListChanged();
+    }
+    void ListChanged();
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
+    int changedSlot_ = -1;  ///< place in the changed list, or -1
     static inline uint64_t changeCount_ = 0;
 };
 

@@ -219,6 +219,11 @@ void Collider::OnDisable() {
     if (world_) world_->Remove(*this);
 }
 
+void Collider::ShapeChanged() {
+    ++shapeChanges_;
+    if (world_) world_->MarkChanged(*this);
+}
+
 WorldShape Collider::Shape() const {
     WorldShape s;
     DescribeShape(s);

@@ -27,7 +27,8 @@ struct Bounds {
 
 enum class ShapeKind { Box, Sphere, Capsule };
 
-// A collider's shape placed in the world, scale applied.
+// A collider's shape placed in the world, scale applied. Its tests are exact (sharp
+// box corners); the world's queries answer from Bullet's shapes instead.
 struct WorldShape {
     ShapeKind kind = ShapeKind::Box;
     core::Vector3 position;  ///< centre of the shape
@@ -73,7 +74,7 @@ protected:
     virtual void DescribeShape(WorldShape& out) const = 0;
     [[nodiscard]] World* world() const { return world_; }
     // Tells the world that the shape's size or centre changed.
-    static void ShapeChanged() { ++shapeChanges_; }
+    void ShapeChanged();
 
 private:
     friend class World;

@@ -2,6 +2,7 @@
 // scene's transforms, the physics step with its callbacks, and the queries.
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -29,6 +30,9 @@ struct Proxy {
     int layer = 0;          ///< likewise
     btTransform lastStep;   ///< bodies: placement at the end of the last step
     bool hasLastStep = false;
+    bool queued = false;                      ///< waits for the next sync
+    const core::GameObject* owner = nullptr;  ///< the collider's, as it joined
+    Proxy* nextOnObject = nullptr;            ///< the next proxy on the same object
 };
 
 namespace {
@@ -148,10 +152,36 @@ bool HitBefore(const Hit& x, const Hit& y) {
     return x.fraction != y.fraction ? x.fraction < y.fraction : x.proxy->serial < y.proxy->serial;
 }
 
-// Proxies whose boxes a ray crosses; the exact test is the shape's own.
-struct RayCandidates : btBroadphaseRayCallback {
+// Every collider a ray enters, in the order Bullet meets them; sorted afterwards.
+template <typename Filter>
+struct RayHits : btCollisionWorld::RayResultCallback {
+    const Filter& filter;
+    std::vector<Hit>& hits;
+    btVector3 from, to;
+    RayHits(const Filter& f, std::vector<Hit>& out, const btVector3& a, const btVector3& b)
+        : filter(f), hits(out), from(a), to(b) {
+        // Bullet's GJK cast lands within a thousandth of the surface; its default one is coarser.
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        Proxy* p = ProxyOf(proxy);
+        return p && p->collider && filter(*p);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.length2() > 0) n.normalize();
+        hits.push_back(
+            {ProxyOf(r.m_collisionObject), r.m_hitFraction, FromBt(from.lerp(to, r.m_hitFraction)), FromBt(n)});
+        return m_closestHitFraction;  // stays 1: every hit is kept, the nearest is chosen by serial on ties
+    }
+};
+
+// The colliders whose boxes a ray crosses, with the fraction where it enters each box.
+struct RayBoxes : btBroadphaseRayCallback {
     std::vector<Hit>& out;
-    RayCandidates(std::vector<Hit>& o, const btVector3& from, const btVector3& to) : out(o) {
+    btVector3 from, to;
+    RayBoxes(std::vector<Hit>& o, const btVector3& a, const btVector3& b) : out(o), from(a), to(b) {
         btVector3 dir = (to - from).normalized();
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
@@ -160,8 +190,39 @@ struct RayCandidates : btBroadphaseRayCallback {
         m_lambda_max = dir.dot(to - from);
     }
     bool process(const btBroadphaseProxy* proxy) override {
-        if (Proxy* p = ProxyOf(proxy)) out.push_back({p, 0, {}, {}});
+        Proxy* p = ProxyOf(proxy);
+        if (!p || !p->collider) return true;
+        btScalar enter = 1;
+        btVector3 normal;
+        if (!btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, enter, normal)) enter = 0;  // rounding: test it
+        out.push_back({p, enter, {}, {}});
         return true;
+    }
+};
+
+// The colliders a probe touches or overlaps, once each.
+template <typename Filter>
+struct Overlaps : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe;
+    const Filter& filter;
+    std::vector<Hit>& hits;
+    Overlaps(const btCollisionObject* self, const Filter& f, std::vector<Hit>& out)
+        : probe(self), filter(f), hits(out) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (proxy->m_clientObject == probe) return false;
+        Proxy* p = ProxyOf(proxy);
+        return p && p->collider && filter(*p);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 0.0f) return 0;
+        const btCollisionObject* other =
+            w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
+        Proxy* p = ProxyOf(other);
+        for (const Hit& h : hits)
+            if (h.proxy == p) return 0;
+        hits.push_back({p, 0, {}, {}});
+        return 0;
     }
 };
 
@@ -231,21 +292,28 @@ struct World::Impl {
     std::unique_ptr<btCollisionWorld> world =
         std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(), config.get());
     TriggerPairFilter pairFilter;
+    // The sphere that overlap queries and rays' start points test against the world.
+    btSphereShape probeShape{1.0f};
+    btCollisionObject probe;
 
     std::vector<std::unique_ptr<Proxy>> proxies;  ///< in the world, in joining order
     std::vector<std::unique_ptr<Proxy>> left;     ///< left since the last step; freed at the next
     std::vector<Rigidbody*> bodies;
     uint64_t nextSerial = 1;
-    uint64_t syncedTransforms = ~0ull;
-    uint64_t syncedShapes = ~0ull;
-    bool dirty = true;
+    // Syncing: the proxies of each object, the ones waiting to be re-read, and where our
+    // last take of the moved transforms left the change count.
+    std::unordered_map<const core::GameObject*, Proxy*> byObject;
+    std::vector<Proxy*> queue;
+    std::vector<core::Transform*> moved;
+    uint64_t takenAt = ~0ull;
+    size_t lastSynced = 0;
     uint64_t matrixVersion = ~0ull;
     bool stepping = false;
 
     std::vector<Pair> triggers, contacts;  ///< pairs touching at the end of the last step, sorted
     // Scratch kept between steps and queries so that steady frames do not allocate.
     std::vector<Pair> newTriggers, newContacts;
-    std::vector<Hit> hits, touches, candidates;
+    std::vector<Hit> hits, touches, startInside, candidates;
     std::vector<Pair> oldTriggers, oldContacts;
     std::vector<Rigidbody*> bodyScratch;
     std::vector<Collider*> insideScratch;
@@ -253,7 +321,10 @@ struct World::Impl {
     std::vector<Collider*> colliders;
     std::vector<std::pair<core::Behaviour*, ContactListener*>> listeners;
 
-    Impl() { broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter); }
+    Impl() {
+        broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
+        probe.setCollisionShape(&probeShape);
+    }
     ~Impl() {
         for (auto& p : proxies)
             if (p->inBullet) world->removeCollisionObject(p->object.get());
@@ -295,31 +366,95 @@ struct World::Impl {
         if (p.inBullet) world->updateSingleAabb(p.object.get());
     }
 
-    // Every collider the ray enters within `length`, as hits whose fraction is the distance.
+    // The colliders a sphere touches or overlaps, in the order they joined.
     template <typename Filter>
-    void CastRay(Vector3 origin, Vector3 dir, float length, const Filter& filter, std::vector<Hit>& out) {
+    void Overlap(Vector3 center, float radius, const Filter& filter, std::vector<Hit>& out) {
         out.clear();
-        btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-        candidates.clear();
-        RayCandidates cb(candidates, from, to);
-        broadphase->rayTest(from, to, cb);
-        for (const Hit& c : candidates) {
-            const Proxy& p = *c.proxy;
-            if (!p.collider || !filter(p)) continue;
-            float t;
-            Vector3 n;
-            if (p.cached.Raycast(origin, dir, length, t, n)) out.push_back({c.proxy, t, origin + dir * t, n});
-        }
+        probeShape.setUnscaledRadius(radius);
+        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+        Overlaps<Filter> cb(&probe, filter, out);
+        world->contactTest(&probe, cb);
+        std::sort(out.begin(), out.end(), [](const Hit& x, const Hit& y) { return x.proxy->serial < y.proxy->serial; });
     }
 
+    // Every collider the ray enters within `length`, as hits whose fraction is the
+    // distance; the ones it starts inside (or on) are passed through.
+    template <typename Filter>
+    void CastRay(Vector3 origin, Vector3 dir, float length, const Filter& filter, bool nearestOnly,
+                 std::vector<Hit>& out) {
+        Overlap(origin, 0.0f, filter, startInside);
+        auto outside = [&](const Proxy& p) {
+            if (!filter(p)) return false;
+            for (const Hit& h : startInside)
+                if (h.proxy == &p) return false;
+            return true;
+        };
+        out.clear();
+        btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+        RayHits<decltype(outside)> cb(outside, out, from, to);
+        if (!nearestOnly) {
+            world->rayTest(from, to, cb);
+        } else {
+            // Boxes by where the ray enters them: once a hit is nearer than the next box,
+            // nothing behind it can be nearer (or tie), so the exact test stops there.
+            candidates.clear();
+            RayBoxes boxes(candidates, from, to);
+            broadphase->rayTest(from, to, boxes);
+            std::sort(candidates.begin(), candidates.end(), HitBefore);
+            btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+            float nearest = 2;
+            for (const Hit& c : candidates) {
+                if (c.fraction > nearest) break;
+                if (!outside(*c.proxy)) continue;
+                btCollisionObject* o = c.proxy->object.get();
+                btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+                for (const Hit& h : out) nearest = std::min(nearest, h.fraction);
+            }
+        }
+        for (Hit& h : out) h.fraction *= length;
+    }
+
+    void Queue(Proxy& p) {
+        if (p.queued) return;
+        p.queued = true;
+        queue.push_back(&p);
+    }
+    void Unqueue(Proxy& p) {
+        if (!p.queued) return;
+        p.queued = false;
+        queue.erase(std::find(queue.begin(), queue.end(), &p));
+    }
+    // A moved transform carries every collider below it.
+    void QueueSubtree(const core::Transform& t) {
+        if (auto it = byObject.find(t.gameObject()); it != byObject.end())
+            for (Proxy* p = it->second; p; p = p->nextOnObject) Queue(*p);
+        for (const core::Transform* child : t.children()) QueueSubtree(*child);
+    }
+
+    // Re-reads the colliders that moved or changed shape since the last sync, so a
+    // query after one move costs one collider, not the whole world.
     void Sync() {
-        uint64_t t = core::Transform::ChangeCount();
-        uint64_t s = Collider::ShapeChangeCount();
-        if (!dirty && t == syncedTransforms && s == syncedShapes) return;
-        for (auto& p : proxies) Update(*p);
-        syncedTransforms = t;
-        syncedShapes = s;
-        dirty = false;
+        uint64_t before = core::Transform::TakeChanged(moved);
+        size_t count = 0;
+        if (before != takenAt) {
+            // Someone else took changes we never saw (or this is the first sync): all of them.
+            for (auto& p : proxies) {
+                Update(*p);
+                ++count;
+            }
+            for (Proxy* p : queue) p->queued = false;
+        } else {
+            if (!byObject.empty())
+                for (const core::Transform* t : moved) QueueSubtree(*t);
+            for (Proxy* p : queue) {
+                p->queued = false;
+                Update(*p);
+                ++count;
+            }
+        }
+        queue.clear();
+        takenAt = core::Transform::ChangeCount();
+        lastSynced = count;
     }
 };
 
@@ -360,6 +495,14 @@ size_t World::colliderCount() const {
     return impl_->proxies.size();
 }
 
+size_t World::lastSyncCount() const {
+    return impl_->lastSynced;
+}
+
+void World::MarkChanged(Collider& collider) {
+    if (collider.proxy_) impl_->Queue(*collider.proxy_);
+}
+
 void World::Add(Collider& collider) {
     if (collider.proxy_) return;
     auto p = std::make_unique<Proxy>();
@@ -373,6 +516,10 @@ void World::Add(Collider& collider) {
     p->hasLastStep = false;
     collider.world_ = this;
     collider.proxy_ = p.get();
+    p->owner = collider.gameObject();
+    Proxy*& head = impl_->byObject[p->owner];
+    p->nextOnObject = head;
+    head = p.get();
     impl_->proxies.push_back(std::move(p));
 }
 
@@ -385,6 +532,13 @@ void World::Remove(Collider& collider) {
     auto it = std::find_if(list.begin(), list.end(), [p](const auto& x) { return x.get() == p; });
     if (it == list.end()) return;
     impl_->Extract(*p);
+    impl_->Unqueue(*p);
+    if (auto at = impl_->byObject.find(p->owner); at != impl_->byObject.end()) {
+        Proxy** link = &at->second;
+        while (*link && *link != p) link = &(*link)->nextOnObject;
+        if (*link) *link = p->nextOnObject;
+        if (!at->second) impl_->byObject.erase(at);
+    }
     p->collider = nullptr;
     impl_->left.push_back(std::move(*it));
     list.erase(it);
@@ -641,7 +795,7 @@ std::vector<RaycastHit> World::RaycastAll(Vector3 origin, Vector3 direction, flo
     m.Sync();
     QueryFilter filter{mask, triggers == QueryTriggerInteraction::Collide ||
                                  (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_)};
-    m.CastRay(origin, dir, length, filter, m.hits);
+    m.CastRay(origin, dir, length, filter, false, m.hits);
     std::sort(m.hits.begin(), m.hits.end(), HitBefore);
     for (const Hit& h : m.hits) out.push_back({h.proxy->collider, h.point, h.normal, h.fraction});
     return out;
@@ -656,7 +810,7 @@ bool World::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float ma
     m.Sync();
     QueryFilter filter{mask, triggers == QueryTriggerInteraction::Collide ||
                                  (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_)};
-    m.CastRay(origin, dir, length, filter, m.hits);
+    m.CastRay(origin, dir, length, filter, true, m.hits);
     const Hit* best = nullptr;
     for (const Hit& h : m.hits)
         if (!best || HitBefore(h, *best)) best = &h;
@@ -673,24 +827,8 @@ int World::OverlapSphereNonAlloc(Vector3 center, float radius, std::vector<Colli
     m.Sync();
     QueryFilter filter{mask, triggers == QueryTriggerInteraction::Collide ||
                                  (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_)};
-    struct Candidates : btBroadphaseAabbCallback {
-        std::vector<Hit>* out;
-        bool process(const btBroadphaseProxy* proxy) override {
-            if (Proxy* p = ProxyOf(proxy)) out->push_back({p, 0, {}, {}});
-            return true;
-        }
-    } cb;
-    m.hits.clear();
-    cb.out = &m.hits;
-    btVector3 r(radius, radius, radius);
-    m.broadphase->aabbTest(ToBt(center) - r, ToBt(center) + r, cb);
-    std::sort(m.hits.begin(), m.hits.end(),
-              [](const Hit& x, const Hit& y) { return x.proxy->serial < y.proxy->serial; });
-    for (const Hit& h : m.hits) {
-        const Proxy& p = *h.proxy;
-        if (!p.collider || !filter(p) || !p.cached.OverlapsSphere(center, radius)) continue;
-        results.push_back(p.collider);
-    }
+    m.Overlap(center, radius, filter, m.hits);
+    for (const Hit& h : m.hits) results.push_back(h.proxy->collider);
     return static_cast<int>(results.size());
 }
 
@@ -742,7 +880,6 @@ CollisionFlags World::MoveCharacter(CharacterController& cc, Vector3 motion) {
     Proxy* self = cc.proxy_;
     if (!self) return None;
     m.Sync();
-    bool wasSynced = m.syncedTransforms == core::Transform::ChangeCount();
     uint32_t flags = None;
     Vector3 start = self->cached.position;
     Vector3 pos = start;
@@ -803,8 +940,6 @@ CollisionFlags World::MoveCharacter(CharacterController& cc, Vector3 motion) {
     cc.velocity_ = dt > 0 ? delta / dt : Vector3::Zero();
     cc.flags_ = static_cast<CollisionFlags>(flags);
     m.Update(*self);
-    // Only this body moved: the rest of the world is still in step.
-    if (wasSynced && t->childCount() == 0) m.syncedTransforms = core::Transform::ChangeCount();
     return cc.flags_;
 }
 

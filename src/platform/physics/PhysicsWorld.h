@@ -51,7 +51,9 @@ public:
 
     // Queries. All see every transform as it is at the moment of the call; results in
     // the order their colliders joined the world, so equal runs give equal orders.
-    // Casts pass through colliders they start inside.
+    // Casts pass through colliders they start inside (or on). They answer from Bullet's
+    // shapes, as triggers, contacts and sweeps do: box edges and corners are rounded by
+    // the collision margin (at most 0.04, less for thin boxes).
     bool Raycast(core::Vector3 origin, core::Vector3 direction, RaycastHit& hit, float maxDistance = kInfinity,
                  LayerMask mask = kDefaultRaycastLayers,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
@@ -77,10 +79,15 @@ public:
 
     [[nodiscard]] CollisionMatrix& collisionMatrix() { return matrix_; }
     [[nodiscard]] size_t colliderCount() const;
+    // How many colliders the last sync (before a query, a move or in the step) re-read
+    // from their transforms: the ones that moved or changed, not the whole world. For
+    // tests and profiling.
+    [[nodiscard]] size_t lastSyncCount() const;
 
     // Used by colliders, bodies and controllers.
     void Add(Collider& collider);
     void Remove(Collider& collider);
+    void MarkChanged(Collider& collider);  ///< its size or centre changed
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
     CollisionFlags MoveCharacter(CharacterController& controller, core::Vector3 motion);

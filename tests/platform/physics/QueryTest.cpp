@@ -1,6 +1,8 @@
 // Overlaps, ray and sphere casts: masks, triggers, starting inside, rotated shapes.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "PhysicsFixture.h"
 
 namespace {
@@ -154,6 +156,41 @@ TEST_F(QueryTest, QueriesSeeTransformsAtTheMomentOfTheCall) {
     EXPECT_NEAR(hit.distance, 0.5f, 1e-3f);
 }
 
+TEST_F(QueryTest, AQueryRereadsOnlyTheCollidersThatMoved) {
+    for (int i = 0; i < 20; ++i) Box("crate" + std::to_string(i), {i * 3.0f, 0.5f, 40}, {1, 1, 1}, Scene);
+    auto* hull = Box("hull", {0, 0.5f, 60}, {2, 1, 2}, Tank);
+    auto* turret = Sphere("turret", {0, 0, 0}, 0.5f, Tank);
+    turret->transform()->SetParent(hull->transform(), false);
+    turret->transform()->SetLocalPosition({0, 1, 0});
+    core::GameObject* marker = Object("marker", {0, 0, 0});
+    auto* crate = world->OverlapSphere({0, 0.5f, 40}, 0.1f).at(0);
+    // Each query re-reads what changed since the one before.
+    auto reread = [&] {
+        world->CheckSphere({0, 0.5f, 0}, 1);
+        return world->lastSyncCount();
+    };
+    EXPECT_EQ(reread(), 0u) << "nothing moved";
+    crate->transform()->SetPosition({0, 0.5f, 41});
+    EXPECT_EQ(reread(), 1u) << "one crate moved";
+    hull->transform()->SetPosition({1, 0.5f, 60});
+    EXPECT_EQ(reread(), 2u) << "the hull moved with its turret";
+    turret->transform()->SetLocalEulerAngles({0, 30, 0});
+    EXPECT_EQ(reread(), 1u) << "the turret turned alone";
+    static_cast<physics::BoxCollider*>(crate)->SetSize({2, 1, 1});
+    EXPECT_EQ(reread(), 1u) << "a crate grew";
+    marker->transform()->SetPosition({5, 0, 5});
+    EXPECT_EQ(reread(), 0u) << "an object without a collider moved";
+    marker->transform()->SetPosition({6, 0, 6});
+    core::DestroyImmediate(marker);
+    EXPECT_EQ(reread(), 0u) << "a moved object destroyed before the query";
+    crate->transform()->SetPosition({0, 0.5f, 42});
+    crate->transform()->SetPosition({0, 0.5f, 43});
+    EXPECT_EQ(reread(), 1u) << "the same crate moved twice";
+    // And the query saw where things went.
+    EXPECT_EQ(Names(world->OverlapSphere({0, 0.5f, 43}, 0.1f)), (std::vector<std::string>{"crate0"}));
+    EXPECT_EQ(Names(world->OverlapSphere({1, 1, 60}, 0.1f)), (std::vector<std::string>{"hull", "turret"}));
+}
+
 TEST_F(QueryTest, DisabledAndInactiveCollidersLeaveQueries) {
     tank->SetEnabled(false);
     physics::RaycastHit hit;
@@ -228,6 +265,133 @@ TEST_F(SphereCastTest, NoWorldMeansNoHits) {
     std::vector<physics::Collider*> stale{nullptr};
     EXPECT_EQ(physics::Physics::OverlapSphereNonAlloc({0, 0, 0}, 10, stale), 0);
     EXPECT_TRUE(stale.empty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace physics_test;
+using core::Vector3;
+
+// Queries, triggers and sweeps share one model of the shapes: at the edges that
+// matter (a hair in or out, grazing, starting inside, capsule ends, box corners
+// rounded by the collision margin) they give the same answers.
+class EdgeTest : public PhysicsTest {
+protected:
+    enum Target { Crate, Pill, Ball };
+    // The target of a case, alone at its own spot: a 1 × 1 × 1 box standing on the
+    // ground, an upright capsule of radius 0.5 from y = 0 to 2, or a ball of radius 0.5.
+    physics::Collider* Place(Target target, Vector3 at, const std::string& name) {
+        switch (target) {
+            case Crate:
+                return Box(name, at + Vector3(0, 0.5f, 0), {1, 1, 1}, Scene);
+            case Pill: {
+                auto* pill = Object(name, at, Scene)->AddComponent<physics::CapsuleCollider>();
+                pill->SetCenter({0, 1, 0});
+                return pill;
+            }
+            case Ball:
+                return Sphere(name, at + Vector3(0, 0.5f, 0), 0.5f, Scene);
+        }
+        return nullptr;
+    }
+    static constexpr float kHair = 2e-3f;
+};
+
+TEST_F(EdgeTest, OverlapsAgreeWithTriggers) {
+    const float r = 0.3f;
+    const Vector3 diagonal = Vector3(1, 1, 1).Normalized();
+    const Vector3 down45 = Vector3(1, -1, 0).Normalized();
+    struct Case {
+        const char* what;
+        Target target;
+        Vector3 center;  ///< of the probe, from the target's spot
+        bool overlaps;
+    };
+    const Case cases[] = {
+        {"box face, a hair inside", Crate, {0.5f + r - kHair, 0.5f, 0}, true},
+        {"box face, a hair outside", Crate, {0.5f + r + kHair, 0.5f, 0}, false},
+        {"inside the box", Crate, {0, 0.5f, 0}, true},
+        {"box corner, well within reach", Crate, Vector3(0.5f, 1, 0.5f) + diagonal * (r - 0.05f), true},
+        {"box corner, in reach of a sharp corner but not the rounded one", Crate,
+         Vector3(0.5f, 1, 0.5f) + diagonal * (r - 0.01f), false},
+        {"capsule top, a hair inside", Pill, {0, 2 + r - kHair, 0}, true},
+        {"capsule top, a hair outside", Pill, {0, 2 + r + kHair, 0}, false},
+        {"capsule side where the cap begins", Pill, {0.5f + r - kHair, 1.5f, 0}, true},
+        {"under the bottom cap's shoulder, a hair inside", Pill, Vector3(0, 0.5f, 0) + down45 * (0.5f + r - kHair),
+         true},
+        {"under the bottom cap's shoulder, a hair outside", Pill, Vector3(0, 0.5f, 0) + down45 * (0.5f + r + kHair),
+         false},
+        {"ball, a hair inside", Ball, {0.5f + r - kHair, 0.5f, 0}, true},
+        {"ball, a hair outside", Ball, {0.5f + r + kHair, 0.5f, 0}, false},
+    };
+    std::vector<std::string> expectedEnters;
+    int i = 0;
+    for (const Case& c : cases) {
+        Vector3 spot(20.0f * i, 0, 0);
+        std::string n = std::to_string(i++);
+        physics::Collider* target = Place(c.target, spot, "target" + n);
+        std::vector<physics::Collider*> found = world->OverlapSphere(spot + c.center, r);
+        EXPECT_EQ(found.size(), c.overlaps ? 1u : 0u) << c.what;
+        if (!found.empty()) EXPECT_EQ(found[0], target) << c.what;
+        Listen(Sphere("probe" + n, spot + c.center, r, Prop, true));
+        if (c.overlaps) expectedEnters.push_back("probe" + n + " trigger-enter target" + n);
+    }
+    Step();
+    EXPECT_EQ(log, expectedEnters) << "the triggers' view of the same spots";
+}
+
+TEST_F(EdgeTest, RaysAgreeWithThinSweeps) {
+    const float far = 5;
+    struct Case {
+        const char* what;
+        Target target;
+        Vector3 origin;  ///< from the target's spot
+        Vector3 direction;
+        float distance;  ///< < 0: no hit
+        float tolerance;
+    };
+    const Case cases[] = {
+        {"straight at a box face", Crate, {-far, 0.5f, 0}, {1, 0, 0}, far - 0.5f, 2e-3f},
+        {"grazing a hair above the box", Crate, {-far, 1 + kHair, 0}, {1, 0, 0}, -1, 0},
+        {"grazing a hair below the box top meets its rounded edge",
+         Crate,
+         {-far, 1 - kHair, 0},
+         {1, 0, 0},
+         far - 0.5f,
+         0.03f},
+        {"starting inside the box", Crate, {0, 0.5f, 0}, {1, 0, 0}, -1, 0},
+        {"starting on the box face, heading in", Crate, {-0.5f, 0.5f, 0}, {1, 0, 0}, -1, 0},
+        {"starting a hair off the box face", Crate, {-0.5f - 0.01f, 0.5f, 0}, {1, 0, 0}, 0.01f, 2e-3f},
+        {"down onto the capsule top", Pill, {0, far + 2, 0}, {0, -1, 0}, far, 2e-3f},
+        {"up into the capsule bottom", Pill, {0, -far, 0}, {0, 1, 0}, far, 2e-3f},
+        {"down past the capsule, a hair outside", Pill, {0.5f + kHair, far + 2, 0}, {0, -1, 0}, -1, 0},
+        {"down onto the cap's shoulder", Pill, {0.3f, far + 2, 0}, {0, -1, 0}, far + 0.5f - 0.4f, 2e-3f},
+        {"starting inside the capsule", Pill, {0, 1, 0}, {0, -1, 0}, -1, 0},
+        {"grazing a ball a hair inside",
+         Ball,
+         {-far, 1 - kHair, 0},
+         {1, 0, 0},
+         far - std::sqrt(0.25f - (0.5f - kHair) * (0.5f - kHair)),
+         2e-3f},
+        {"grazing a ball a hair outside", Ball, {-far, 1 + kHair, 0}, {1, 0, 0}, -1, 0},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        Vector3 spot(20.0f * i, 0, 0);
+        physics::Collider* target = Place(c.target, spot, "target" + std::to_string(i++));
+        physics::RaycastHit ray, sweep;
+        bool rayHit = world->Raycast(spot + c.origin, c.direction, ray, 10);
+        bool sweepHit = world->SphereCast(spot + c.origin, 1e-4f, c.direction, sweep, 10);
+        ASSERT_EQ(rayHit, c.distance >= 0) << c.what;
+        ASSERT_EQ(sweepHit, rayHit) << c.what << ": the sweep";
+        if (!rayHit) continue;
+        EXPECT_EQ(ray.collider, target) << c.what;
+        EXPECT_NEAR(ray.distance, c.distance, c.tolerance) << c.what;
+        EXPECT_NEAR(sweep.distance, ray.distance, 2e-3f) << c.what << ": the sweep";
+        ExpectNear(ray.point, spot + c.origin + c.direction * ray.distance, 1e-4f);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Exact shape tests behind queries: ray entry points and normals, containment.
+// Exact tests of placed shapes: ray entry points and normals, containment.
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"

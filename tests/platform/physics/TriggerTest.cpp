@@ -1,5 +1,6 @@
 // Trigger enter, stay and exit across steps: ordering, moving volumes, disabling,
-// deactivation and destruction, trigger against trigger, the layer matrix.
+// deactivation and destruction, trigger against trigger, the layer matrix, pairs
+// that never meet.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -133,11 +134,13 @@ TEST_F(TriggerTest, LayerMatrixAndSolidPairsGiveNothing) {
     Box("shell", {0, 0.5f, 0}, {0.2f, 0.2f, 0.2f}, Shell);
     auto* wall = Box("wall", {0.5f, 0.5f, 0}, {1, 1, 1}, Scene);
     Box("crate", {0.5f, 0.5f, 0.5f}, {1, 1, 1}, Scene);
+    bush->gameObject()->AddComponent<physics::SphereCollider>();  // its own solid trunk, inside the volume
     Listen(bush);
     Listen(wall);
     world->collisionMatrix().SetIgnore(Scene, Shell, true);
     Step();
-    // The shell's layer is kept apart from the bush; two solid boxes without a body report nothing.
+    // The shell's layer is kept apart from the bush; two solid boxes without a body report
+    // nothing; an object's own trigger never meets its own collider.
     EXPECT_EQ(log, (Log{"bush trigger-enter wall", "wall trigger-enter bush", "bush trigger-enter crate"}));
     log.clear();
     world->collisionMatrix().SetIgnore(Scene, Shell, false);
