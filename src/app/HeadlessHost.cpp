@@ -51,6 +51,7 @@ void StartGame(core::Engine& engine, const HostOptions& options) {
     if (options.scene && *options.scene != 0) {
         // Start-up runs in scene 0 first, as it does when a player opens the game.
         engine.RunFrame(1.0f / kFramesPerSecond);
+        if (options.beforeScene) options.beforeScene(*options.scene);
         engine.LoadScene(*options.scene);
     }
 }

@@ -19,6 +19,8 @@ struct HostOptions {
     bool realtime = false;                 ///< headless: pace frames in real time
     std::optional<std::int64_t> ticks;     ///< host ticks to run; unlimited when unset (window)
     std::optional<int> scene;              ///< loaded after start-up, which always runs scene 0
+    // Runs just before that scene loads: the game sets up what the menu would have (the mode).
+    std::function<void(int scene)> beforeScene;
     // Headless: host ticks [from, to) during which the window "has no focus".
     std::vector<std::pair<std::int64_t, std::int64_t>> unfocused;
     int screenWidth = 1280, screenHeight = 720;

@@ -5,9 +5,11 @@
 
 #include "app/Host.h"
 #include "app/ScriptedClicks.h"
+#include "app/ScriptedPresses.h"
 #include "game/battle/systems/BattleSystemTypes.h"
 #include "game/data/GameDataCheck.h"
 #include "game/devtools/PopupShowcase.h"
+#include "game/devtools/StateDump.h"
 #include "game/ecs/EntityLink.h"
 #include "game/frame/AudioTypes.h"
 #include "game/frame/GameFrameTypes.h"
@@ -18,6 +20,7 @@
 #include "game/frame/LoadingScenesCtrl.h"
 #include "game/frame/PopupTypes.h"
 #include "game/frame/TextViewTypes.h"
+#include "game/menus/MainMenuUICtrl.h"
 #include "game/services/ServiceTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Animator.h"
@@ -109,6 +112,10 @@ int main(int argc, char** argv) {
                     "headless: host ticks during which the window has no focus (the game pauses)", &unfocusedText);
     std::vector<core::FlagFrameFile> clickFlags;
     app::RegisterClickFlag(flags, &clickFlags);
+    std::vector<app::ScriptedPress> pressFlags;
+    app::RegisterPressFlag(flags, &pressFlags);
+    std::vector<core::FlagFrameFile> dumpFlags;
+    StateDump::RegisterFlag(flags, &dumpFlags);
     if (auto status = core::HandleCommandLine(flags, argc, argv, std::cout, std::cerr)) return *status;
     if (checkData) return RunGameDataCheck(std::cout);
 
@@ -116,6 +123,8 @@ int main(int argc, char** argv) {
     options.realtime = coreFlags.realtime;
     options.ticks = coreFlags.frames;
     if (coreFlags.scene) options.scene = static_cast<int>(*coreFlags.scene);
+    // A match started here is the match its menu button starts.
+    options.beforeScene = [](int scene) { MainMenuUICtrl::PrepareSceneFromCommandLine(scene); };
     if (coreFlags.screen) {
         options.screenWidth = coreFlags.screen->width;
         options.screenHeight = coreFlags.screen->height;
@@ -164,6 +173,12 @@ int main(int argc, char** argv) {
     for (const core::FlagFrameFile& c : clickFlags) clicks.push_back({c.frame, c.file});
     app::ClickScript clickScript(std::move(clicks));
     clickScript.Attach(engine);
+    app::PressScript pressScript(std::move(pressFlags));
+    pressScript.Attach(engine);
+    std::vector<StateDump::Request> dumps;
+    for (const core::FlagFrameFile& d : dumpFlags) dumps.push_back({d.frame, d.file});
+    StateDump stateDump(std::move(dumps));
+    stateDump.Attach(engine);
     app::StartGame(engine, options);
     if (showcase) {
         if (auto asset = core::Resources::Load<core::TemplateAsset>("Debug/RenderShowcase")) core::Instantiate(*asset);
@@ -186,6 +201,10 @@ int main(int argc, char** argv) {
     // A screenshot asked for and not written is a failed run.
     if (render::RenderSystem::Instance().FinishScreenshots() > 0 && status == 0) status = 1;
     if (clickScript.failed() > 0 && status == 0) status = 1;  // the scripted walk went astray
+    if (stateDump.Unwritten() > 0 && status == 0) {
+        std::cerr << "tank-arena: " << stateDump.Unwritten() << " state dump(s) not written\n";
+        status = 1;
+    }
     std::printf("frames run: %lld (host ticks %lld)\ngame seconds: %.3f\nwall time: %.3f s\n",
                 static_cast<long long>(summary.gameFrames), static_cast<long long>(summary.ticks), summary.gameSeconds,
                 summary.wallSeconds);

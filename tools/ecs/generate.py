@@ -295,6 +295,31 @@ def context_source(p, comps):
     ])
 
 
+def dump_header(p, comps):
+    return "".join([BANNER, f"// The {p.lower()} context's components as JSON, for state dumps.\n", "#pragma once\n\n",
+                    '#include <nlohmann/json.hpp>\n\n', '#include "platform/ecs/Component.h"\n\n',
+                    "// One component: an object of its fields in declaration order, or true for a flag.\n",
+                    f"[[nodiscard]] nlohmann::ordered_json Dump{p}Component(int index, const ecs::IComponent& component);\n"])
+
+
+def dump_source(p, comps):
+    L = f"{p}ComponentsLookup"
+    out = [BANNER, f'#include "game/ecs/generated/{p}ComponentsDump.h"\n\n',
+           '#include "game/ecs/ComponentDump.h"\n', f'#include "game/ecs/generated/{p}Components.h"\n',
+           f'#include "game/ecs/generated/{L}.h"\n\n',
+           f"nlohmann::ordered_json Dump{p}Component(int index, const ecs::IComponent& component) {{\n",
+           "    using ecsdump::Field;\n    switch (index) {\n"]
+    for c in comps:
+        if c.is_flag:
+            continue
+        out.append(f"        case {L}::{c.name}: {{\n")
+        out.append(f"            const auto& c = static_cast<const ::{c.cls}&>(component);\n")
+        items = ", ".join(f'{{"{f.name}", Field(c.{f.name})}}' for f in c.fields)
+        out.append(f"            return nlohmann::ordered_json{{{items}}};\n        }}\n")
+    out.append("        default:\n            return true;\n    }\n}\n")
+    return "".join(out)
+
+
 def render(comps):
     files = {}
     for context, items in comps.items():
@@ -308,6 +333,8 @@ def render(comps):
         files[f"{p}Entity.cpp"] = entity_source(p, items)
         files[f"{p}Context.h"] = context_header(p, items)
         files[f"{p}Context.cpp"] = context_source(p, items)
+        files[f"{p}ComponentsDump.h"] = dump_header(p, items)
+        files[f"{p}ComponentsDump.cpp"] = dump_source(p, items)
     return files
 
 

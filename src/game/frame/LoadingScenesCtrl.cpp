@@ -193,16 +193,19 @@ void LoadingScenesCtrl::Loading() {
     if (ui::Text* line = laodingTxt.Get()) line->SetText(MainMenuUICtrl::getContentTxt("308"));
 }
 
+const MapConfigure* LoadingScenesCtrl::PrepareMap(int sceneIndex) {
+    GlobalPersistanceData::currentMapIndex = sceneIndex;
+    if (!GlobalPersistanceData::isGuidance) GlobalPersistanceData::Instance().tankScenes = sceneIndex;
+    const MapConfigure* map = MyInfoData::getMapConfigure(MapKey(sceneIndex));
+    if (map) GlobalPersistanceData::mapResQueest = core::Resources::LoadAsync<core::TemplateAsset>(map->AssetName);
+    return map;
+}
+
 core::Routine LoadingScenesCtrl::loadScene(int index) {
-    GlobalPersistanceData::currentMapIndex = scenesIndex;
-    const std::string key = MapKey(scenesIndex);
-    if (!GlobalPersistanceData::isGuidance) GlobalPersistanceData::Instance().tankScenes = scenesIndex;
-    const MapConfigure* map = MyInfoData::getMapConfigure(key);
-    if (!map) {
-        Abandon(core::Str("no map row \"", key, "\" for scene ", scenesIndex));
+    if (!PrepareMap(scenesIndex)) {
+        Abandon(core::Str("no map row \"", MapKey(scenesIndex), "\" for scene ", scenesIndex));
         co_return;
     }
-    GlobalPersistanceData::mapResQueest = core::Resources::LoadAsync<core::TemplateAsset>(map->AssetName);
     co_await core::NextFrame{};
     // The load below replaces every loaded scene. Unloading the active scene first
     // would take this page, and this routine, with it.

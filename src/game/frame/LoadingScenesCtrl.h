@@ -17,6 +17,8 @@
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
+struct MapConfigure;
+
 namespace ui {
 class CanvasGroup;
 class Image;
@@ -66,6 +68,9 @@ public:
     [[nodiscard]] static std::optional<int> SceneArgument(const std::vector<std::any>& openArgs);
     // The map-table key of a scene: "1" during the first-match tutorial.
     [[nodiscard]] static std::string MapKey(int sceneIndex);
+    // The match's map: its layout numbers and the request for its template. The map row, or
+    // null (nothing requested) when the scene has none.
+    static const MapConfigure* PrepareMap(int sceneIndex);
 
     core::Ref<ui::Image> sliderImg;  ///< the bar's fill (0 to 1)
     core::Ref<ui::CanvasGroup> canvasGroup;

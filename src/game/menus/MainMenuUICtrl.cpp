@@ -3,11 +3,13 @@
 
 #include "game/data/GlobalPersistanceData.h"
 #include "game/data/MyInfoData.h"
+#include "game/data/SaveKeys.h"
 #include "game/frame/AudioController.h"
 #include "game/frame/LoadingScenesCtrl.h"
 #include "game/frame/UITweenTool.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/save/Storage.h"
 #include "platform/ui/Widgets.h"
 
 using Mode = GlobalPersistanceData::GameMode;
@@ -24,6 +26,8 @@ const std::array<MainMenuUICtrl::ModeButton, 5> MainMenuUICtrl::kModeButtons{{
 void MainMenuUICtrl::OnCreate() {
     UITweenTool::Instance().isMain = true;
     isChristmasModle = false;
+    // The tutorial match is pending until its end writes this key.
+    GlobalPersistanceData::isGuidance = !save::Shared().Values().Exists(savekeys::kIsGuidance);
     core::Transform* modes = transform()->Find("modes");
     for (const ModeButton& mode : kModeButtons) {
         core::Transform* child = modes ? modes->Find(mode.child) : nullptr;
@@ -49,13 +53,26 @@ void MainMenuUICtrl::OnDestroy() {
     if (UITweenTool::Exists()) UITweenTool::Instance().isMain = false;
 }
 
-void MainMenuUICtrl::StartMode(const ModeButton& button) {
+void MainMenuUICtrl::SetMode(const ModeButton& button) {
     GlobalPersistanceData::CurrentGameMode = button.mode;
     // Cleared by the other modes, or a later free-for-all match would still count
     // its tanks as the seasonal one.
     isThirdModle = button.thirdMode;
     if (button.thirdMode) isChristmasModle = true;
+}
+
+void MainMenuUICtrl::StartMode(const ModeButton& button) {
+    SetMode(button);
     PanelMgr::Instance().OpenPanel<LoadingScenesCtrl>("UIPrefab/加载页面", {button.scene});
+}
+
+void MainMenuUICtrl::PrepareSceneFromCommandLine(int scene) {
+    for (const ModeButton& button : kModeButtons) {
+        if (button.scene != scene) continue;
+        SetMode(button);
+        LoadingScenesCtrl::PrepareMap(scene);
+        return;
+    }
 }
 
 const std::string& MainMenuUICtrl::TextFor(const TextConfig& row, Language language) {

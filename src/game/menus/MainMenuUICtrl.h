@@ -34,6 +34,11 @@ public:
 
     // What a mode button does: the mode, the seasonal flags, then the loading page.
     static void StartMode(const ModeButton& button);
+    // The mode and seasonal flags of a button, without the page.
+    static void SetMode(const ModeButton& button);
+    // `--scene K`: what the button of scene K and the loading page set up before the scene
+    // loads (the mode, the seasonal flags, the map layout and its request). Other scenes: nothing.
+    static void PrepareSceneFromCommandLine(int scene);
     // Lets the configuration lookups see `isThirdModle` (its match uses other tank rows).
     static void ShareThirdMode();
 

@@ -1,6 +1,9 @@
 #include "game/battle/systems/BattleSystemTypes.h"
 
+#include "game/battle/hud/TimmingCtrl.h"
+#include "game/battle/systems/GameCtrl.h"
 #include "game/battle/systems/TestCtrl.h"
+#include "game/battle/views/TankInitCtrl.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterBattleSystemTypes() {
@@ -8,4 +11,7 @@ void RegisterBattleSystemTypes() {
     if (done) return;
     done = true;
     core::RegisterType<TestCtrl>("TestCtrl");
+    RegisterGameCtrlType();
+    RegisterTankInitCtrlType();
+    RegisterTimmingTypes();
 }

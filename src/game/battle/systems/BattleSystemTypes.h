@@ -1,4 +1,4 @@
-// Registration of the battle systems' behaviours for templates and scenes.
+// Registration of the battle's behaviours (runner, switches, set-up, countdown) for templates and scenes.
 #pragma once
 
 void RegisterBattleSystemTypes();
