@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
+#include "platform/net/Address.h"
 #include "platform/net/WebClient.h"
 #include "platform/save/Storage.h"
 
@@ -83,16 +84,6 @@ bool IsCountryCode(std::string_view code) {
     return code.size() == 2 && code[0] >= 'A' && code[0] <= 'Z' && code[1] >= 'A' && code[1] <= 'Z';
 }
 
-bool IsLoopbackHost(std::string_view hostAndRest) {
-    for (std::string_view host : {"127.0.0.1", "localhost", "[::1]"}) {
-        if (hostAndRest.substr(0, host.size()) != host) continue;
-        if (hostAndRest.size() == host.size()) return true;
-        const char next = hostAndRest[host.size()];
-        if (next == ':' || next == '/' || next == '?') return true;
-    }
-    return false;
-}
-
 std::string Describe() {
     std::string out;
     for (const ConfValue& v : Values()) {
@@ -146,7 +137,7 @@ void AdMgr::GetServerConfig() {
         Finish();
         return;
     }
-    if (!IsAllowedAddress(url)) {
+    if (!net::IsAllowedAddress(url)) {
         core::ErrorChannel::Report("AdMgr: the configuration address is not https; not requested");
         Finish();
         return;
@@ -247,15 +238,6 @@ void AdMgr::SetDefaults() {
 
 long long AdMgr::GetSecondsByCurrentTime() {
     return static_cast<long long>(static_cast<std::int32_t>(core::Time::UnixSeconds()));
-}
-
-bool AdMgr::IsAllowedAddress(std::string_view address) {
-    constexpr std::string_view https = "https://";
-    constexpr std::string_view http = "http://";
-    if (address.substr(0, https.size()) == https) return address.size() > https.size();
-    // Plain http stays on this machine: a local test server or proxy.
-    if (address.substr(0, http.size()) == http) return IsLoopbackHost(address.substr(http.size()));
-    return false;
 }
 
 void AdMgr::Finish() {

@@ -96,9 +96,6 @@ public:
     // "Server Error:" path. Public so a reply can be checked without a server.
     static bool ApplyReply(const std::string& text, std::string& countryCode);
 
-    // The address may be requested: https, or http to this machine only.
-    [[nodiscard]] static bool IsAllowedAddress(std::string_view address);
-
 private:
     core::Routine RequestRoutine(std::string address);
     core::Routine RetryLater();

@@ -11,6 +11,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/json/Json.h"
+#include "platform/net/Address.h"
 #include "platform/net/WebClient.h"
 #include "platform/save/Storage.h"
 
@@ -22,7 +23,7 @@ constexpr double kDaySeconds = 86'400.0;
 std::optional<std::string> PostAddress() {
     std::string base = core::AppSettings().GetString("flowLog.eventServerUrl");
     if (base.empty()) return std::nullopt;
-    if (!AdMgr::IsAllowedAddress(base)) {
+    if (!net::IsAllowedAddress(base)) {
         core::ErrorChannel::Report("FlowAnalytics: the event server address is not https; nothing is posted");
         return std::nullopt;
     }

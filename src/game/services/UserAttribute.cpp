@@ -3,12 +3,12 @@
 
 #include "game/data/PlatformRecord.h"
 #include "game/data/SaveKeys.h"
-#include "game/services/AdMgr.h"
 #include "game/services/JxConst.h"
 #include "game/services/LocalNow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/net/Address.h"
 #include "platform/net/WebClient.h"
 #include "platform/save/Storage.h"
 
@@ -62,7 +62,7 @@ void UserAttribute::Hold(AnalyitcData data) {
 
 core::Routine UserAttribute::SendEvent(AnalyitcData data) {
     const std::string address = JxConst::BaseAnalyticsUrl();
-    if (address.empty() || !AdMgr::IsAllowedAddress(address)) {
+    if (address.empty() || !net::IsAllowedAddress(address)) {
         if (!address.empty()) core::ErrorChannel::Report("UserAttribute: the event server address is not https");
         Hold(std::move(data));
         co_return;

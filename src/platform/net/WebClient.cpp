@@ -4,11 +4,11 @@
 
 #include <curl/curl.h>
 
-#include <cstring>
 #include <exception>
 
 #include "platform/core/CommandLine.h"
 #include "platform/core/Log.h"
+#include "platform/net/Address.h"
 
 namespace net {
 
@@ -37,6 +37,7 @@ struct WebClient::Job {
     Callback callback;
     std::shared_ptr<RequestState> state;
     Response response;
+    bool localHttp = false;  ///< plain http to this machine, which only tests allow
     // Worker side.
     CURL* easy = nullptr;
     std::string postBody;
@@ -49,29 +50,6 @@ namespace {
 void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-// An address we send to: parses as a URL, http or https, with a host.
-std::optional<std::string> CheckUrl(const std::string& url) {
-    CURLU* parsed = curl_url();
-    if (!parsed) return "out of memory";
-    std::optional<std::string> problem;
-    CURLUcode rc = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0);
-    if (rc != CURLUE_OK) {
-        problem = std::string("malformed address: ") + curl_url_strerror(rc);
-    } else {
-        char* scheme = nullptr;
-        char* host = nullptr;
-        curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0);
-        if (curl_url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK || !host || !*host)
-            problem = "malformed address: no host";
-        else if (!scheme || (std::strcmp(scheme, "http") != 0 && std::strcmp(scheme, "https") != 0))
-            problem = std::string("not an http(s) address: ") + (scheme ? scheme : "no scheme");
-        curl_free(scheme);
-        curl_free(host);
-    }
-    curl_url_cleanup(parsed);
-    return problem;
 }
 
 }  // namespace
@@ -136,7 +114,8 @@ RequestHandle WebClient::Send(Request request, Callback onDone) {
         return RequestHandle(state);
     }
     if (offline_) return Refuse(std::move(request), std::move(onDone), Failure::Offline, "offline");
-    if (auto problem = CheckUrl(request.url))
+    bool localHttp = false;
+    if (auto problem = AddressProblem(request.url, &localHttp))
         return Refuse(std::move(request), std::move(onDone), Failure::MalformedUrl, *problem);
 
     auto job = std::make_unique<Job>();
@@ -144,6 +123,7 @@ RequestHandle WebClient::Send(Request request, Callback onDone) {
     job->request = std::move(request);
     job->callback = std::move(onDone);
     job->state = std::make_shared<RequestState>();
+    job->localHttp = localHttp;
     RequestHandle handle(job->state);
     inFlight_.emplace(job->id, job->state);
     StartWorker();
@@ -206,8 +186,9 @@ void WebClient::Worker() {
             job->sink = Sink{&job->response.body, r.maxReplyBytes};
             curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+            // A redirect must not carry the request, form and all, to plain http.
+            curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, job->localHttp ? "http" : "https");
+            curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
             curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
             curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
             curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -275,6 +256,11 @@ void WebClient::Worker() {
                         break;
                     case CURLE_FILESIZE_EXCEEDED:
                         resp.failure = Failure::TooLarge;
+                        break;
+                    case CURLE_UNSUPPORTED_PROTOCOL:
+                        resp.failure = Failure::Transport;
+                        if (resp.status >= 300 && resp.status < 400)
+                            detail = "refused to follow a redirect to an address that is not https";
                         break;
                     case CURLE_WRITE_ERROR:
                         resp.failure = job->sink.overCap ? Failure::TooLarge : Failure::Transport;

@@ -16,7 +16,7 @@ enum class Method { Get, Post };
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 
 struct Request {
-    std::string url;  ///< http or https only
+    std::string url;  ///< https only (see AddressProblem); redirects are followed to https only
     Method method = Method::Get;
     FormFields form;                                   ///< POST only: sent as application/x-www-form-urlencoded
     std::chrono::milliseconds connectTimeout{10'000};  ///< 0: libcurl's own (300 s)
@@ -30,7 +30,7 @@ enum class Failure {
     HttpStatus,    ///< the server answered with status 400 or above (body kept)
     Connect,       ///< no connection: refused, host unknown, network down
     Timeout,       ///< connect or total time-out
-    MalformedUrl,  ///< not an http(s) address; nothing was sent
+    MalformedUrl,  ///< not an address a request may go to (see AddressProblem); nothing was sent
     TooLarge,      ///< the reply exceeded maxReplyBytes (body dropped)
     Offline,       ///< the client is set offline; nothing was sent
     Cancelled,     ///< cancelled or shut down; the callback does not run

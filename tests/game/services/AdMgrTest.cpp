@@ -233,15 +233,13 @@ TEST_F(AdMgrTest, PlainHttpToAnotherHostIsNotRequested) {
     EXPECT_TRUE(ErrorContains("not https"));
 }
 
-TEST(AdMgrAddressTest, OnlyHttpsOrThisMachine) {
-    EXPECT_TRUE(AdMgr::IsAllowedAddress("https://ads.example.com/advertise/advlist?appid=1&country="));
-    EXPECT_TRUE(AdMgr::IsAllowedAddress("http://127.0.0.1:8080/advertise/advlist"));
-    EXPECT_TRUE(AdMgr::IsAllowedAddress("http://localhost/x"));
-    EXPECT_FALSE(AdMgr::IsAllowedAddress("http://ads.example.com/advertise/advlist"));
-    EXPECT_FALSE(AdMgr::IsAllowedAddress("http://127.0.0.1.example.com/x"));
-    EXPECT_FALSE(AdMgr::IsAllowedAddress("https://"));
-    EXPECT_FALSE(AdMgr::IsAllowedAddress("ftp://ads.example.com/"));
-    EXPECT_FALSE(AdMgr::IsAllowedAddress(""));
+TEST_F(AdMgrTest, AddressWithAUserPartIsNotRequested) {
+    // Reads as this machine up to the '@'; the host is example.invalid.
+    SetSetting("Config_Android.SERVER_URL", "http://127.0.0.1:80@example.invalid/advertise/advlist?appid=7");
+    Create();
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(ErrorContains("not https"));
+    EXPECT_TRUE(server.Hits().empty());
 }
 
 TEST_F(AdMgrTest, WaitsForTheNetworkOnceASecondThenAsksOnce) {

@@ -18,6 +18,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
+#include "platform/net/Address.h"
 #include "platform/net/WebClient.h"
 #include "platform/save/Storage.h"
 #include "support/EngineFixture.h"
@@ -85,6 +86,7 @@ public:
     }
 
 private:
+    net::LocalHttpForTests localHttp_;  // this server speaks plain http
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;

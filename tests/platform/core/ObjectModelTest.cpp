@@ -138,12 +138,40 @@ TEST_F(ObjectModelTest, DeferredDestroyKeepsObjectUntilEndOfFrame) {
     Frames(1);
     log.clear();
     core::Destroy(r->gameObject());
-    EXPECT_TRUE(handle);  // still there until the destroy phase
+    EXPECT_TRUE(handle);                              // still there until the destroy phase
     EXPECT_EQ(core::GameObject::Find("a"), nullptr);  // but no longer found
     Frames(1);
     EXPECT_FALSE(handle);
     EXPECT_FALSE(behaviourHandle);
     EXPECT_EQ(log, (std::vector<std::string>{"r:update", "r:late", "r:disable", "r:destroy"}));
+}
+
+TEST_F(ObjectModelTest, DestroyAskedForInADestroyHookIsCarriedOut) {
+    class Chained : public core::Behaviour {
+    public:
+        core::GameObject* next = nullptr;
+        void OnDestroy() override {
+            if (next) core::Destroy(next);
+        }
+    };
+    Recorder* second = Make("second");
+    second->label = "2";
+    Recorder* third = Make("third");
+    third->label = "3";
+    auto* first = core::GameObject::Create("first")->AddComponent<Chained>();
+    first->next = second->gameObject();
+    second->gameObject()->AddComponent<Chained>()->next = third->gameObject();
+    core::Ref<core::GameObject> secondHandle(second->gameObject());
+    core::Ref<core::GameObject> thirdHandle(third->gameObject());
+    Frames(1);
+    log.clear();
+    core::Destroy(first->gameObject());
+    Frames(1);
+    // Each hook's request is taken in the same destroy phase, down the chain.
+    EXPECT_FALSE(secondHandle);
+    EXPECT_FALSE(thirdHandle);
+    EXPECT_EQ(log, (std::vector<std::string>{"2:update", "3:update", "2:late", "3:late", "2:disable", "2:destroy",
+                                             "3:disable", "3:destroy"}));
 }
 
 TEST_F(ObjectModelTest, ImmediateDestroyEmptiesHandlesAtOnce) {

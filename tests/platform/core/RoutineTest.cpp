@@ -52,6 +52,10 @@ public:
         co_await core::EndOfFrame{};
         log.push_back("eof");
     }
+    core::Routine NextFrameOnce() {
+        co_await core::NextFrame{};
+        log.push_back("next");
+    }
     void Ping() { ++pings; }
     void Greet(std::string who) { log.push_back("hi " + who); }
 };
@@ -168,12 +172,15 @@ TEST_F(RoutineTest, ExceptionEndsOnlyThatRoutine) {
     EXPECT_EQ(engine->routineCount(), 1u);
 }
 
-TEST_F(RoutineTest, EndOfFrameWaitResumesInTheSameFrame) {
+TEST_F(RoutineTest, WaitsStartedInAPerFrameHook) {
     class Probe : public core::Behaviour {
     public:
         Host* host = nullptr;
         void OnUpdate() override {
-            if (!started) host->StartRoutine(host->EndOfFrameOnce());
+            if (!started) {
+                host->StartRoutine(host->NextFrameOnce());
+                host->StartRoutine(host->EndOfFrameOnce());
+            }
             started = true;
         }
         bool started = false;
@@ -181,7 +188,11 @@ TEST_F(RoutineTest, EndOfFrameWaitResumesInTheSameFrame) {
     auto* probe = core::GameObject::Create("probe")->AddComponent<Probe>();
     probe->host = host;
     Frames(1);
+    // The end-of-frame wait ends in this frame; the next-frame wait, though the
+    // routine phase still follows in this frame, does not.
     EXPECT_EQ(host->log, (std::vector<std::string>{"eof"}));
+    Frames(1);
+    EXPECT_EQ(host->log, (std::vector<std::string>{"eof", "next"}));
 }
 
 TEST_F(RoutineTest, WaitUntilAndWaitRoutine) {

@@ -35,12 +35,17 @@ TEST_F(GroupTest, ReplaceOnMemberRaisesRemovedAddedUpdatedInsideTheCall) {
     TestEntity* e = context.CreateEntity();
     e->isTank(true);
     e->AddHealth(1);
+    TestEntity* outsider = context.CreateEntity();  // has the replaced component, lacks the tank flag
+    outsider->AddHealth(5);
     Record(context.GetGroup(Matcher::AllOf({HealthMatcher(), TankMatcher()})), "g");
     e->ReplaceHealth(2);
     EXPECT_EQ(log, (std::vector<std::string>{"g removed 1 1", "g added 1 2", "g updated 1 1->2"}));
     log.clear();
     e->ReplaceHealth(2);  // equal value: same three events
     EXPECT_EQ(log, (std::vector<std::string>{"g removed 1 2", "g added 1 2", "g updated 1 2->2"}));
+    log.clear();
+    outsider->ReplaceHealth(6);  // not a member: the group hears nothing
+    EXPECT_TRUE(log.empty()) << log.front();
 }
 
 TEST_F(GroupTest, AddAndRemoveMoveMembershipOnlyWhenTheMatchChanges) {

@@ -52,6 +52,11 @@ public:
             released_.wait_for(lock, std::chrono::seconds(20), [this] { return release_; });
             res.set_content("late", "text/plain");
         });
+        // Redirects to plain http on this same server: GET, and a form re-posted (307).
+        server_.Get("/to-http",
+                    [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(Url("/ok"), 302); });
+        server_.Post("/form-to-http",
+                     [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(Url("/form"), 307); });
         server_.Post("/form", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex_);
             lastBody_ = req.body;

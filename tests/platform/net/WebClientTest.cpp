@@ -5,6 +5,7 @@
 #include "LocalServer.h"
 #include "platform/core/CommandLine.h"
 #include "platform/core/Log.h"
+#include "platform/net/Address.h"
 #include "platform/net/WebClient.h"
 
 namespace {
@@ -30,6 +31,7 @@ protected:
         ASSERT_TRUE(condition());
     }
 
+    net::LocalHttpForTests localHttp_;  // the local server speaks plain http
     test::LocalServer server_;
     net::WebClient client_;
 };
@@ -130,15 +132,15 @@ TEST_F(WebClientTest, RefusedConnectionMakesTheNetworkUnreachableForAWhile) {
     EXPECT_TRUE(client_.IsReachable());
 }
 
-TEST_F(WebClientTest, MalformedAddressesAreRefusedWithoutSending) {
-    const char* urls[] = {"",
-                          "not a url",
-                          "ftp://127.0.0.1/x",
-                          "file:///etc/passwd",
-                          "http://",
-                          "http://exa mple.com/",
-                          "gopher://127.0.0.1:70/"};
-    for (const char* url : urls) {
+TEST_F(WebClientTest, AddressesThatMayNotBeUsedAreRefusedWithoutSending) {
+    const std::string here = server_.Url("/ok").substr(std::string("http://").size());  // 127.0.0.1:port/ok
+    const std::string urls[] = {"", "not a url", "ftp://127.0.0.1/x", "file:///etc/passwd", "http://",
+                                "http://exa mple.com/", "gopher://127.0.0.1:70/",
+                                "http://example.invalid/",  // plain http away from this machine
+                                // A user part: the host is what follows the '@'.
+                                "http://" + here.substr(0, here.find('/')) + "@example.invalid/ok",
+                                "http://user@" + here, "http://user:secret@" + here};
+    for (const std::string& url : urls) {
         int calls = 0;
         net::RequestHandle h = client_.Get(url, [&](const net::Response&) { ++calls; });
         EXPECT_FALSE(h.IsDone()) << "even a refusal arrives in a later delivery";
@@ -148,6 +150,62 @@ TEST_F(WebClientTest, MalformedAddressesAreRefusedWithoutSending) {
         EXPECT_EQ(calls, 1);
     }
     EXPECT_EQ(server_.Hits(), 0);
+}
+
+TEST_F(WebClientTest, RedirectsToPlainHttpAreNotFollowed) {
+    // This machine's plain http is allowed for the first request only.
+    net::RequestHandle get = client_.Get(server_.Url("/to-http"));
+    net::RequestHandle post = client_.PostForm(server_.Url("/form-to-http"), {{"device", "d-1"}});
+    for (net::RequestHandle* h : {&get, &post}) {
+        net::Response r = Await(*h);
+        EXPECT_FALSE(r.Succeeded());
+        EXPECT_EQ(r.failure, net::Failure::Transport);
+        EXPECT_TRUE(r.body.empty()) << r.body;
+        EXPECT_NE(r.error.find("redirect"), std::string::npos) << r.error;
+    }
+    EXPECT_EQ(server_.LastBody(), "") << "the form must not reach the redirect's target";
+}
+
+TEST(AddressTest, PlainHttpToThisMachineOnlyWhileATestAllowsIt) {
+    test::LocalServer server;
+    net::WebClient client;
+    net::RequestHandle h = client.Get(server.Url("/ok"));
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!h.IsDone() && std::chrono::steady_clock::now() < deadline) {
+        client.DeliverCompleted();
+        std::this_thread::sleep_for(2ms);
+    }
+    ASSERT_TRUE(h.IsDone());
+    EXPECT_EQ(h.Result().failure, net::Failure::MalformedUrl) << h.Result().error;
+    EXPECT_EQ(server.Hits(), 0);
+}
+
+TEST(AddressTest, HttpsOnlyPlainHttpToThisMachineInTests) {
+    struct Case {
+        const char* url;
+        bool inProgram;  ///< allowed with no test allowance
+        bool inTests;    ///< allowed while a test allows plain http here
+    };
+    const Case cases[] = {
+        {"https://ads.example.com/advertise/advlist?appid=1&country=", true, true},
+        {"HTTPS://ads.example.com/", true, true},
+        {"http://127.0.0.1:8080/advertise/advlist", false, true},
+        {"http://localhost/x", false, true},
+        {"http://[::1]:8080/x", false, true},
+        {"http://ads.example.com/advertise/advlist", false, false},
+        {"http://127.0.0.1.example.com/x", false, false},
+        {"http://127.0.0.1:8080@ads.example.com/x", false, false},
+        {"http://localhost@ads.example.com/x", false, false},
+        {"http://user@127.0.0.1/x", false, false},
+        {"https://user:secret@ads.example.com/", false, false},
+        {"https://", false, false},
+        {"ftp://ads.example.com/", false, false},
+        {"ads.example.com/", false, false},
+        {"", false, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(net::IsAllowedAddress(c.url), c.inProgram) << c.url;
+    net::LocalHttpForTests allow;
+    for (const Case& c : cases) EXPECT_EQ(net::IsAllowedAddress(c.url), c.inTests) << c.url << " (in tests)";
 }
 
 TEST_F(WebClientTest, SlowServerHitsTheTimeout) {
