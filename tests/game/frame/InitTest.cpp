@@ -12,6 +12,8 @@
 #include "game/frame/Init.h"
 #include "game/frame/StartupReset.h"
 #include "game/modes/idletd/OfflineRewardMgr.h"
+#include "game/services/AdMgr.h"
+#include "game/services/FlowAnalytics.h"
 #include "game/services/GameAnalysticCtrl.h"
 #include "game/services/PlatformFactory.h"
 #include "platform/core/Log.h"
@@ -39,10 +41,21 @@ protected:
     std::vector<std::string> steps;
 };
 
-const std::vector<std::string> kStartup = {
-    "PlatformFactory", "MyInfoData",         "GameAnalysticCtrl", "PlayerInfoSystem",   "PlayerBufferCtrl",
-    "UITweenTool",     "RewardManager",      "TankFreeManager",   "TankUpgradeManager", "OfflineRewardMgr",
-    "TaskMgr",         "MuteSwitchDetector", "UserAttribute"};
+const std::vector<std::string> kStartup = {"PlatformFactory",
+                                           "MyInfoData",
+                                           "GameAnalysticCtrl",
+                                           "PlayerInfoSystem",
+                                           "PlayerBufferCtrl",
+                                           "UITweenTool",
+                                           "RewardManager",
+                                           "TankFreeManager",
+                                           "TankUpgradeManager",
+                                           "OfflineRewardMgr",
+                                           "TaskMgr",
+                                           "MuteSwitchDetector",
+                                           "UserAttribute",
+                                           "AdMgr",
+                                           "FlowAnalytics"};
 // Focus loss saves the upgrades after the offline stamp, quit before it.
 const std::vector<std::string> kFocusLossSaves = {"PlayerBufferCtrl", "GameAnalysticCtrl", "OfflineRewardMgr",
                                                   "TankUpgradeManager", "TaskMgr"};
@@ -60,6 +73,11 @@ TEST_F(InitTest, StartupRunsInOrderOnceEvenWithTwoInitsInOneFrame) {
     EXPECT_EQ(steps, (std::vector<std::string>{"FlowAnalytics"}));
     EXPECT_TRUE(Init::isInit);
     EXPECT_NE(core::GameObject::Find("UserAttribute"), nullptr);
+    // The services made for the run, one each, kept across loads.
+    for (std::size_t found : {core::FindObjectsOfType<AdMgr>().size(), core::FindObjectsOfType<FlowAnalytics>().size()})
+        EXPECT_EQ(found, 1u);
+    EXPECT_EQ(AdMgr::Instance->gameObject()->scene(), engine->persistentScene());
+    EXPECT_EQ(FlowAnalytics::Instance->gameObject()->scene(), engine->persistentScene());
 }
 
 TEST_F(InitTest, ALaterSceneInitRunsNothingButStillSaves) {
