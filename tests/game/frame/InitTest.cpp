@@ -125,8 +125,8 @@ TEST_F(InitTest, StartupRunsInOrderOnceEvenWithTwoInitsInOneFrame) {
     EXPECT_TRUE(Init::isInit);
     EXPECT_NE(core::GameObject::Find("UserAttribute"), nullptr);
     // The services made for the run, one each, kept across loads.
-    for (std::size_t found : {core::FindObjectsOfType<AdMgr>().size(), core::FindObjectsOfType<FlowAnalytics>().size()})
-        EXPECT_EQ(found, 1u);
+    ASSERT_EQ(core::FindObjectsOfType<AdMgr>().size(), 1u);
+    ASSERT_EQ(core::FindObjectsOfType<FlowAnalytics>().size(), 1u);
     EXPECT_EQ(AdMgr::Instance->gameObject()->scene(), engine->persistentScene());
     EXPECT_EQ(FlowAnalytics::Instance->gameObject()->scene(), engine->persistentScene());
 }
@@ -196,7 +196,8 @@ TEST_F(InitTest, BackInFrontAfterAnAbsenceOfAtLeast900SecondsAsksForTheOfflinePa
         const std::size_t errorsBefore = errors().size();
         app::RunHeadless(*engine, options, &clocks);
         GameEvent::evtGameOver.RemoveListener(this);
-        engine->SetWallClock(nullptr);
+        engine->SetWallClock(nullptr);  // the clocks go with this round
+        engine->SetRealClock({});
 
         int pageAsked = 0;
         for (std::size_t i = errorsBefore; i < errors().size(); ++i)
