@@ -131,6 +131,19 @@ TEST_F(InitTest, StartupRunsInOrderOnceEvenWithTwoInitsInOneFrame) {
     EXPECT_EQ(FlowAnalytics::Instance->gameObject()->scene(), engine->persistentScene());
 }
 
+// What the start-up steps leave behind, in the order they left it: the objects
+// kept for the run and, on a fresh install, the first writes by owner.
+TEST_F(InitTest, StartupLeavesItsObjectsAndFirstWritesInOrder) {
+    WriteLog log(save::Shared().Db().File());
+    MakeInit();
+    std::vector<std::string> kept;
+    for (core::GameObject* go : engine->persistentScene()->GetRootGameObjects()) kept.emplace_back(go->name());
+    // The profile's host object comes with the first manager that reads the profile.
+    EXPECT_EQ(kept, (std::vector<std::string>{"UITweenTool", "RewardManager", "GlobalPersistanceData",
+                                              "MuteSwitchDetector", "UserAttribute", "AdMgr", "FlowAnalytics"}));
+    EXPECT_EQ(log.Owners(), (std::vector<std::string>{"PlayerInfoSystem", "GlobalPersistanceData"}));
+}
+
 TEST_F(InitTest, ALaterSceneInitRunsNothingButStillSaves) {
     MakeInit();
     Frames(1);
