@@ -1,3 +1,4 @@
+// Start-up, focus and quit of the app: the managers made once, and their saves.
 #include "game/frame/Init.h"
 
 #include <exception>
@@ -14,6 +15,7 @@
 #include "game/frame/UITweenTool.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "game/modes/idletd/OfflineRewardMgr.h"
+#include "game/services/AdMgr.h"
 #include "game/services/FlowAnalytics.h"
 #include "game/services/GameAnalysticCtrl.h"
 #include "game/services/PlatformFactory.h"
@@ -21,6 +23,20 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/save/Storage.h"
+
+namespace {
+
+// A service object made once for the run, unless one is there already: the menu
+// scene loads again at every return from a match and must not bring another.
+template <typename T>
+void KeepForTheRun(const char* name) {
+    if (core::FindObjectOfType<T>()) return;
+    core::GameObject* go = core::GameObject::Create(name);
+    core::DontDestroyOnLoad(go);
+    go->AddComponent<T>();
+}
+
+}  // namespace
 
 void Init::Step(std::string_view manager) {
     if (observer_) observer_(manager);
@@ -73,6 +89,12 @@ void Init::OnCreate() {
     if (UserAttribute::_instance()) core::Logger::Info("UserAttribute init");
     // "tenjinSDk" with TenJinsdk, kept across loads         -- install attribution
     // "FirebaseLogEvent" with FirebaseLogEvent, kept across loads -- the named-event bridge
+    // The advertising configuration is asked for once per run, and the usage-step
+    // log must see the match scenes and their focus changes too.
+    Step("AdMgr");
+    KeepForTheRun<AdMgr>("AdMgr");
+    Step("FlowAnalytics");
+    KeepForTheRun<FlowAnalytics>("FlowAnalytics");
 }
 
 void Init::OnStart() {

@@ -100,6 +100,12 @@ std::string Describe() {
 }  // namespace
 
 void AdMgr::OnCreate() {
+    // One per run: another would ask again and put every value back to its default.
+    if (AdMgr* kept = Instance.Get(); kept && kept != this) {
+        core::Logger::Info("AdMgr: the run's manager is kept; this one goes");
+        core::Destroy(this);
+        return;
+    }
     Instance = this;
     core::DontDestroyOnLoad(gameObject());
     isShowAd = false;

@@ -34,6 +34,12 @@ std::optional<std::string> PostAddress() {
 }  // namespace
 
 void FlowAnalytics::OnCreate() {
+    // One per run: a second would post the same log again at every focus loss.
+    if (FlowAnalytics* kept = Instance.Get(); kept && kept != this) {
+        core::Logger::Info("FlowAnalytics: the run's log object is kept; this one goes");
+        core::Destroy(this);
+        return;
+    }
     Instance = this;
 }
 

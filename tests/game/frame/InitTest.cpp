@@ -1,17 +1,25 @@
 // Start-up runs once per process in its order; focus loss and quit save in
-// their two orders; time stops and restarts with focus.
+// their two orders, as the save file saw the writes; time stops and restarts
+// with focus; a long absence asks for the offline earnings.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/Host.h"
 #include "game/data/GlobalPersistanceData.h"
 #include "game/data/PlayerInfoSystem.h"
+#include "game/data/SaveKeys.h"
 #include "game/data/TankUpgradeManager.h"
+#include "game/frame/GameEvent.h"
 #include "game/frame/GameFrameTypes.h"
 #include "game/frame/Init.h"
 #include "game/frame/StartupReset.h"
 #include "game/modes/idletd/OfflineRewardMgr.h"
+#include "game/services/AdMgr.h"
+#include "game/services/FlowAnalytics.h"
 #include "game/services/GameAnalysticCtrl.h"
 #include "game/services/PlatformFactory.h"
 #include "platform/core/Log.h"
@@ -19,6 +27,51 @@
 #include "support/EngineFixture.h"
 
 namespace {
+
+// The save file's own record of what is written to it, in order: triggers on
+// its table of values log every key put there, whichever connection writes.
+class WriteLog {
+public:
+    explicit WriteLog(const std::filesystem::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK) << file;
+        Exec(
+            "CREATE TABLE IF NOT EXISTS test_write_log (n INTEGER PRIMARY KEY AUTOINCREMENT, key TEXT);"
+            "CREATE TRIGGER IF NOT EXISTS test_log_insert AFTER INSERT ON save_values"
+            " BEGIN INSERT INTO test_write_log (key) VALUES (new.key); END;"
+            "CREATE TRIGGER IF NOT EXISTS test_log_update AFTER UPDATE ON save_values"
+            " BEGIN INSERT INTO test_write_log (key) VALUES (new.key); END;");
+    }
+    ~WriteLog() { sqlite3_close(db_); }
+    WriteLog(const WriteLog&) = delete;
+    WriteLog& operator=(const WriteLog&) = delete;
+
+    void Clear() { Exec("DELETE FROM test_write_log"); }
+
+    // The owners of the written keys, as the key catalogue names them, one entry
+    // per run of writes by the same owner.
+    [[nodiscard]] std::vector<std::string> Owners() {
+        std::vector<std::string> owners;
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db_, "SELECT key FROM test_write_log ORDER BY n", -1, &stmt, nullptr), SQLITE_OK);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            const savekeys::Entry* entry = savekeys::Find(key);
+            const std::string owner = entry ? std::string(entry->owner) : "uncatalogued " + key;
+            if (owners.empty() || owners.back() != owner) owners.push_back(owner);
+        }
+        sqlite3_finalize(stmt);
+        return owners;
+    }
+
+private:
+    void Exec(const char* sql) {
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+    }
+
+    sqlite3* db_ = nullptr;
+};
 
 class InitTest : public testing_support::EngineTest {
 protected:
@@ -39,10 +92,21 @@ protected:
     std::vector<std::string> steps;
 };
 
-const std::vector<std::string> kStartup = {
-    "PlatformFactory", "MyInfoData",         "GameAnalysticCtrl", "PlayerInfoSystem",   "PlayerBufferCtrl",
-    "UITweenTool",     "RewardManager",      "TankFreeManager",   "TankUpgradeManager", "OfflineRewardMgr",
-    "TaskMgr",         "MuteSwitchDetector", "UserAttribute"};
+const std::vector<std::string> kStartup = {"PlatformFactory",
+                                           "MyInfoData",
+                                           "GameAnalysticCtrl",
+                                           "PlayerInfoSystem",
+                                           "PlayerBufferCtrl",
+                                           "UITweenTool",
+                                           "RewardManager",
+                                           "TankFreeManager",
+                                           "TankUpgradeManager",
+                                           "OfflineRewardMgr",
+                                           "TaskMgr",
+                                           "MuteSwitchDetector",
+                                           "UserAttribute",
+                                           "AdMgr",
+                                           "FlowAnalytics"};
 // Focus loss saves the upgrades after the offline stamp, quit before it.
 const std::vector<std::string> kFocusLossSaves = {"PlayerBufferCtrl", "GameAnalysticCtrl", "OfflineRewardMgr",
                                                   "TankUpgradeManager", "TaskMgr"};
@@ -60,6 +124,24 @@ TEST_F(InitTest, StartupRunsInOrderOnceEvenWithTwoInitsInOneFrame) {
     EXPECT_EQ(steps, (std::vector<std::string>{"FlowAnalytics"}));
     EXPECT_TRUE(Init::isInit);
     EXPECT_NE(core::GameObject::Find("UserAttribute"), nullptr);
+    // The services made for the run, one each, kept across loads.
+    ASSERT_EQ(core::FindObjectsOfType<AdMgr>().size(), 1u);
+    ASSERT_EQ(core::FindObjectsOfType<FlowAnalytics>().size(), 1u);
+    EXPECT_EQ(AdMgr::Instance->gameObject()->scene(), engine->persistentScene());
+    EXPECT_EQ(FlowAnalytics::Instance->gameObject()->scene(), engine->persistentScene());
+}
+
+// What the start-up steps leave behind, in the order they left it: the objects
+// kept for the run and, on a fresh install, the first writes by owner.
+TEST_F(InitTest, StartupLeavesItsObjectsAndFirstWritesInOrder) {
+    WriteLog log(save::Shared().Db().File());
+    MakeInit();
+    std::vector<std::string> kept;
+    for (core::GameObject* go : engine->persistentScene()->GetRootGameObjects()) kept.emplace_back(go->name());
+    // The profile's host object comes with the first manager that reads the profile.
+    EXPECT_EQ(kept, (std::vector<std::string>{"UITweenTool", "RewardManager", "GlobalPersistanceData",
+                                              "MuteSwitchDetector", "UserAttribute", "AdMgr", "FlowAnalytics"}));
+    EXPECT_EQ(log.Owners(), (std::vector<std::string>{"PlayerInfoSystem", "GlobalPersistanceData"}));
 }
 
 TEST_F(InitTest, ALaterSceneInitRunsNothingButStillSaves) {
@@ -69,34 +151,74 @@ TEST_F(InitTest, ALaterSceneInitRunsNothingButStillSaves) {
     MakeInit();
     Frames(1);
     EXPECT_TRUE(steps.empty());
+    WriteLog log(save::Shared().Db().File());
     engine->DeliverFocus(false);
     // Both objects save.
     std::vector<std::string> twice = kFocusLossSaves;
     twice.insert(twice.end(), kFocusLossSaves.begin(), kFocusLossSaves.end());
-    EXPECT_EQ(steps, twice);
+    EXPECT_EQ(log.Owners(), twice);
 }
 
-TEST_F(InitTest, FocusStopsAndRestartsTime) {
+TEST_F(InitTest, FocusLossSavesInItsOrderAndStopsTime) {
     MakeInit();
     Frames(1);
-    steps.clear();
+    WriteLog log(save::Shared().Db().File());
     engine->DeliverFocus(false);
     EXPECT_EQ(engine->timeScale(), 0.0f);
-    EXPECT_EQ(steps, kFocusLossSaves);
-    steps.clear();
+    EXPECT_EQ(log.Owners(), kFocusLossSaves);
+    log.Clear();
     engine->DeliverFocus(true);
     EXPECT_EQ(engine->timeScale(), 1.0f);
-    EXPECT_EQ(steps, (std::vector<std::string>{"OfflineRewardMgr"}));
+    EXPECT_TRUE(log.Owners().empty());
 }
 
-TEST_F(InitTest, QuitSavesWithoutTouchingTime) {
+TEST_F(InitTest, QuitSavesInItsOrderWithoutTouchingTime) {
     MakeInit();
     Frames(1);
-    steps.clear();
+    WriteLog log(save::Shared().Db().File());
     engine->SetTimeScale(0.5f);
     engine->DeliverQuit();
     EXPECT_EQ(engine->timeScale(), 0.5f);
-    EXPECT_EQ(steps, kQuitSaves);
+    EXPECT_EQ(log.Owners(), kQuitSaves);
+}
+
+// A headless run whose window has no focus for a while: the real focus hooks
+// stamp the leave time and, back in front, check the absence. The offline page
+// is asked for through MonoCtl, which reports while the page is not built.
+TEST_F(InitTest, BackInFrontAfterAnAbsenceOfAtLeast900SecondsAsksForTheOfflinePage) {
+    struct Case {
+        int awaySeconds;
+        bool asked;
+    };
+    for (const Case c : {Case{899, false}, Case{901, true}}) {
+        SCOPED_TRACE(c.awaySeconds);
+        startup_test::ResetStartup();
+        save::SetDataFolder(assets.path() / ("away" + std::to_string(c.awaySeconds)));
+        PlatformFactory::SetInstance(std::make_unique<EditorPlatform>());
+        int gameOvers = 0;
+        GameEvent::evtGameOver.AddListener(this, [&gameOvers](GameOverOperationType op) {
+            if (op == GameOverOperationType::gotoMainUI) ++gameOvers;
+        });
+        MakeInit();
+        app::SimulatedClocks clocks;
+        clocks.Install(*engine);
+        app::HostOptions options;
+        const std::int64_t from = 30, to = from + std::int64_t{c.awaySeconds} * app::kFramesPerSecond;
+        options.unfocused = {{from, to}};
+        options.ticks = to + 2 * app::kFramesPerSecond;  // the page is asked for 1 s after focus returns
+        const std::size_t errorsBefore = errors().size();
+        app::RunHeadless(*engine, options, &clocks);
+        GameEvent::evtGameOver.RemoveListener(this);
+        engine->SetWallClock(nullptr);  // the clocks go with this round
+        engine->SetRealClock({});
+
+        int pageAsked = 0;
+        for (std::size_t i = errorsBefore; i < errors().size(); ++i)
+            if (errors()[i].find("OfflineRewardPage") != std::string::npos) ++pageAsked;
+        EXPECT_EQ(pageAsked, c.asked ? 1 : 0);
+        EXPECT_EQ(gameOvers, c.asked ? 1 : 0);
+        engine->DestroyAllObjects();
+    }
 }
 
 TEST_F(InitTest, PauseOtherMusicIsScheduledAfterStartup) {

@@ -232,6 +232,15 @@ TEST_F(FlowAnalyticsTest, NoAddressNoPostAndNoDeviceIdentity) {
     EXPECT_FALSE(Prefs().HasKey("StepLogUserId"));
 }
 
+TEST_F(FlowAnalyticsTest, PlainHttpIsNotPosted) {
+    SetSetting("flowLog.eventServerUrl", server.PlainHttpUrl("/"));
+    flow->GA_EVENT_GAME_FLOW("a");
+    ForegroundFor(10.0);
+    EXPECT_TRUE(server.Hits().empty());
+    EXPECT_TRUE(ErrorContains("https"));
+    EXPECT_FALSE(Prefs().HasKey("StepLogUserId"));
+}
+
 TEST_F(FlowAnalyticsTest, DeliveredChunksAreNotSentAgain) {
     for (int i = 0; i < 3; ++i) flow->AddFlowData(std::string(150, 'a' + i));  // three chunks: two archived
     ASSERT_EQ(FlowAnalytics::flowList->size(), 2u);

@@ -2,7 +2,9 @@
 // what a new day resets, the saves, and the one-time markers.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <tuple>
+#include <utility>
 
 #include "ServicesFixture.h"
 #include "game/services/GameAnalysticCtrl.h"
@@ -109,6 +111,30 @@ TEST_F(GameAnalysticCtrlTest, SavesOnCloseAndTheNextLaunchTheSameDayContinues) {
     EXPECT_EQ(again.deathInterad, 1);
 }
 
+// Every counter reaches its own key at closing, each with a value of its own so
+// that a key left out or two swapped show.
+TEST_F(GameAnalysticCtrlTest, ClosingSavesEveryCounterUnderItsKey) {
+    struct Counter {
+        const char* key;
+        int GameAnalysticCtrl::*field;
+    };
+    const Counter counters[] = {
+        {"todayGameCount", &GameAnalysticCtrl::todayGameCount}, {"analyticsGameCount", &GameAnalysticCtrl::gameCount},
+        {"todayOpenGame", &GameAnalysticCtrl::todayOpenGame},   {"rewardAd", &GameAnalysticCtrl::rewardAd},
+        {"reviveRewardAd", &GameAnalysticCtrl::reviveRewardAd}, {"giftRewardAd", &GameAnalysticCtrl::giftRewardAd},
+        {"settleRewardAd", &GameAnalysticCtrl::settleRewardAd}, {"demoRewardAd", &GameAnalysticCtrl::demoRewardAd},
+        {"gemRewardAd", &GameAnalysticCtrl::gemRewardAd},       {"interad", &GameAnalysticCtrl::interad},
+        {"reviveInterad", &GameAnalysticCtrl::reviveInterad},   {"deathInterad", &GameAnalysticCtrl::deathInterad},
+        {"timeInterad", &GameAnalysticCtrl::timeInterad},
+    };
+    GameAnalysticCtrl& ga = GameAnalysticCtrl::Instance();
+    int value = 11;
+    for (const Counter& c : counters) ga.*c.field = value++;
+    ga.OnCloseGame();
+    value = 11;
+    for (const Counter& c : counters) EXPECT_EQ(Values().Load<int>(c.key, -1), value++) << c.key;
+}
+
 TEST_F(GameAnalysticCtrlTest, DamagedSavedValuesReadAsTheirDefaults) {
     SetToday(2026, 3, 14);
     Values().Save("lastPlayTime", std::string("yesterday-ish"));
@@ -172,11 +198,67 @@ TEST_F(GameAnalysticCtrlTest, TheModeIsMarkedOnceAsEntered) {
                                           {"HomeScreen", "ModeBtn", "timed"}}));
 }
 
-TEST(Layer1Test, NamesFollowTheFixedOrder) {
-    EXPECT_STREQ(GameAnalysticCtrl::Layer1Name(GameAnalysticCtrl::Layer1::HomeScreen), "HomeScreen");
-    EXPECT_STREQ(GameAnalysticCtrl::Layer1Name(GameAnalysticCtrl::Layer1::Jx_AD), "Jx_AD");
-    EXPECT_EQ(static_cast<int>(GameAnalysticCtrl::Layer1::NetState), 36);
-    EXPECT_EQ(static_cast<int>(GameAnalysticCtrl::Layer1::IdleZombieLevel), 45);
+// The event categories in their fixed places 0 to 45, each with the name the
+// analytics side knows it by.
+using L = GameAnalysticCtrl::Layer1;
+const std::pair<L, const char*> kLayer1Golden[] = {
+    {L::HomeScreen, "HomeScreen"},
+    {L::PlayCountTotal, "PlayCountTotal"},
+    {L::PlayCount, "PlayCount"},
+    {L::OpenGame, "OpenGame"},
+    {L::EnterGame, "EnterGame"},
+    {L::SkinBuy, "SkinBuy"},
+    {L::TimeLimitTime, "TimeLimitTime"},
+    {L::EndlessTime, "EndlessTime"},
+    {L::ChristmasTime, "ChristmasTime"},
+    {L::TimeLimitTimeRevive, "TimeLimitTimeRevive"},
+    {L::EndlessTimeRevive, "EndlessTimeRevive"},
+    {L::ChristmasRevive, "ChristmasRevive"},
+    {L::TimeLimitSkill, "TimeLimitSkill"},
+    {L::EndlessTimeSkill, "EndlessTimeSkill"},
+    {L::ReviveScreen, "ReviveScreen"},
+    {L::SettlementScreen, "SettlementScreen"},
+    {L::RateScreen, "RateScreen"},
+    {L::ShareScene, "ShareScene"},
+    {L::Task, "Task"},
+    {L::GameTime, "GameTime"},
+    {L::Interloadingtime, "Interloadingtime"},
+    {L::VideoWatchtime, "VideoWatchtime"},
+    {L::VideoWatchCount, "VideoWatchCount"},
+    {L::ReviveVideoWatch, "ReviveVideoWatch"},
+    {L::InterVideoWatch, "InterVideoWatch"},
+    {L::GiftVideoWatch, "GiftVideoWatch"},
+    {L::SettlementReviveVideoWatch, "SettlementReviveVideoWatch"},
+    {L::DemoVideoWatch, "DemoVideoWatch"},
+    {L::GemVideoWatch, "GemVideoWatch"},
+    {L::Videoloaded, "Videoloaded"},
+    {L::InterWatchtime, "InterWatchtime"},
+    {L::InterWatchCount, "InterWatchCount"},
+    {L::ReviveInterWatch, "ReviveInterWatch"},
+    {L::DeathInterWatch, "DeathInterWatch"},
+    {L::TimeLimitPassInterWatch, "TimeLimitPassInterWatch"},
+    {L::Interloaded, "Interloaded"},
+    {L::NetState, "NetState"},
+    {L::Jx_AD, "Jx_AD"},
+    {L::GamePlay, "GamePlay"},
+    {L::Guide, "Guide"},
+    {L::UpLevel, "UpLevel"},
+    {L::christmasModle, "christmasModle"},
+    {L::TankUpgrade, "TankUpgrade"},
+    {L::SkillUpgrade, "SkillUpgrade"},
+    {L::JxAds, "JxAds"},
+    {L::IdleZombieLevel, "IdleZombieLevel"},
+};
+
+TEST(Layer1Test, EveryNameInItsFixedPlace) {
+    constexpr int kCount = static_cast<int>(std::size(kLayer1Golden));
+    ASSERT_EQ(kCount, 46);
+    for (int i = 0; i < kCount; ++i) {
+        const auto& [layer, name] = kLayer1Golden[i];
+        EXPECT_EQ(static_cast<int>(layer), i) << name;
+        EXPECT_STREQ(GameAnalysticCtrl::Layer1Name(layer), name) << "place " << i;
+    }
+    EXPECT_STREQ(GameAnalysticCtrl::Layer1Name(static_cast<L>(kCount)), "");
 }
 
 }  // namespace

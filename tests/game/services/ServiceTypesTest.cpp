@@ -1,5 +1,5 @@
-// Scene data places the services by name: the first scene's advertising
-// manager and flow object come from a template like any other behaviour.
+// The services are registered by name: a template can place the advertising
+// manager and the flow object like any other behaviour.
 #include <gtest/gtest.h>
 
 #include "ServicesFixture.h"

@@ -80,6 +80,11 @@ public:
     [[nodiscard]] std::string Url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
+    // This server under an address that is neither https nor named as this
+    // machine: a request let past the address check would still arrive here.
+    [[nodiscard]] std::string PlainHttpUrl(const std::string& path) const {
+        return "http://0.0.0.0:" + std::to_string(port_) + path;
+    }
     [[nodiscard]] std::vector<Hit> Hits() {
         std::lock_guard lock(mutex_);
         return hits_;

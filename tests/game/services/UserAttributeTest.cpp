@@ -78,6 +78,18 @@ TEST_F(UserAttributeTest, WithoutAnIdentityEventsAreHeldBackWithinABound) {
     EXPECT_EQ(ua->analyitcDatas.front().label, "5");
 }
 
+TEST_F(UserAttributeTest, PlainHttpIsNotSentAndTheEventIsHeld) {
+    SetSetting("JxConst.BaseAnalyticsUrl", server.PlainHttpUrl(""));
+    Prefs().SetString("JxAnalyticsID", "dev-1");
+    UserAttribute* ua = UserAttribute::_instance();
+    ua->LogEvent(0, "c", "a", "held");
+    Frames(30);
+    EXPECT_TRUE(server.Hits().empty());
+    EXPECT_TRUE(ErrorContains("https"));
+    ASSERT_EQ(ua->analyitcDatas.size(), 1u);
+    EXPECT_EQ(ua->analyitcDatas[0].label, "held");
+}
+
 TEST_F(UserAttributeTest, AFailedTransportHoldsOnlyEventsOfType0) {
     SetSetting("JxConst.BaseAnalyticsUrl", "http://127.0.0.1:1/");
     Prefs().SetString("JxAnalyticsID", "dev-1");
