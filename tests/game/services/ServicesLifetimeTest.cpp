@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ServicesFixture.h"
+#include "game/battle/systems/BattleSystemTypes.h"
 #include "game/data/LogicAccDayCtrl.h"
 #include "game/data/MyInfoData.h"
 #include "game/frame/AudioTypes.h"
@@ -42,6 +43,7 @@ protected:
         RegisterLayerCtrlType();
         RegisterLogicAccDayCtrlType();
         RegisterLoadingTypes();
+        RegisterBattleSystemTypes();  // the match scene holds the set-up
         core::SetAssetRoots({TANK_ASSETS_DIR, TANK_GENERATED_DIR});
         core::Layers::SetNames({});
         input::Input::Attach(*engine);
