@@ -164,15 +164,19 @@ int main(int argc, char** argv) {
     for (const core::FlagFrameFile& c : clickFlags) clicks.push_back({c.frame, c.file});
     app::ClickScript clickScript(std::move(clicks));
     clickScript.Attach(engine);
-    app::StartGame(engine, options);
-    if (showcase) {
+    // A scene that cannot be built has already been reported with its file and node.
+    const bool started = app::StartGame(engine, options);
+    if (started && showcase) {
         if (auto asset = core::Resources::Load<core::TemplateAsset>("Debug/RenderShowcase")) core::Instantiate(*asset);
     }
-    OpenPopupShowcaseIfAsked();
+    if (started) OpenPopupShowcaseIfAsked();
 
     app::RunSummary summary;
     int status = 0;
-    if (headless) {
+    if (!started) {
+        engine.DeliverQuit();  // start-up may have run a frame in scene 0, whose quit hooks save
+        status = 1;
+    } else if (headless) {
         summary = app::RunHeadless(engine, options, &clocks);
     } else {
         status = app::RunWindow(engine, options, summary);
@@ -186,6 +190,7 @@ int main(int argc, char** argv) {
     // A screenshot asked for and not written is a failed run.
     if (render::RenderSystem::Instance().FinishScreenshots() > 0 && status == 0) status = 1;
     if (clickScript.failed() > 0 && status == 0) status = 1;  // the scripted walk went astray
+    if (!started) return status;                              // no run to sum up
     std::printf("frames run: %lld (host ticks %lld)\ngame seconds: %.3f\nwall time: %.3f s\n",
                 static_cast<long long>(summary.gameFrames), static_cast<long long>(summary.ticks), summary.gameSeconds,
                 summary.wallSeconds);
