@@ -129,7 +129,9 @@ int main(int argc, char** argv) {
         }
         options.unfocused = std::move(*spans);
     }
-    core::SeedRandomStreams(coreFlags.seed ? static_cast<std::uint64_t>(*coreFlags.seed) : 0);
+    // Without --seed every launch draws its own; the summary prints it so the run can be repeated.
+    const std::int64_t seed = coreFlags.seed ? *coreFlags.seed : static_cast<std::int64_t>(core::EntropySeed());
+    core::SeedRandomStreams(static_cast<std::uint64_t>(seed));
     core::AppSettings() = core::Settings::LoadStandard(coreFlags.settings);
     core::Device& device = core::CurrentDevice();
     if (coreFlags.dataDir) device.SetDataDirOverride(std::filesystem::path(*coreFlags.dataDir));
@@ -191,8 +193,8 @@ int main(int argc, char** argv) {
     if (render::RenderSystem::Instance().FinishScreenshots() > 0 && status == 0) status = 1;
     if (clickScript.failed() > 0 && status == 0) status = 1;  // the scripted walk went astray
     if (!started) return status;                              // no run to sum up
-    std::printf("frames run: %lld (host ticks %lld)\ngame seconds: %.3f\nwall time: %.3f s\n",
+    std::printf("frames run: %lld (host ticks %lld)\ngame seconds: %.3f\nwall time: %.3f s\nseed: %lld\n",
                 static_cast<long long>(summary.gameFrames), static_cast<long long>(summary.ticks), summary.gameSeconds,
-                summary.wallSeconds);
+                summary.wallSeconds, static_cast<long long>(seed));
     return status;
 }

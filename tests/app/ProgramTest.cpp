@@ -1,5 +1,5 @@
 // The program as a user starts it: failed starts exit 1, deep user files are one
-// line, an empty data folder is a bad flag.
+// line, runs without --seed differ and say their seed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -151,6 +151,22 @@ TEST_F(ProgramTest, AnEmptyDataDirIsABadFlag) {
     EXPECT_EQ(o.status, 2);
     ASSERT_EQ(o.ErrLines().size(), 1u) << o.err;
     EXPECT_NE(o.err.find("--data-dir"), std::string::npos) << o.err;
+}
+
+std::string SeedLine(const std::string& out) {
+    size_t at = out.find("seed: ");
+    return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+}
+
+TEST_F(ProgramTest, RunsWithoutASeedDrawTheirOwnAndPrintIt) {
+    Outcome a = Launch({"--headless", "--frames", "1"});
+    Outcome b = Launch({"--headless", "--frames", "1"});
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    ASSERT_FALSE(SeedLine(a.out).empty()) << a.out;
+    EXPECT_NE(SeedLine(a.out), SeedLine(b.out));
+    Outcome c = Launch({"--headless", "--frames", "1", "--seed", "-42"});
+    EXPECT_EQ(SeedLine(c.out), "seed: -42");
 }
 
 #else
