@@ -46,14 +46,15 @@ void SimulatedClocks::Tick() {
     wall.AdvanceFrames(1);
 }
 
-void StartGame(core::Engine& engine, const HostOptions& options) {
-    engine.LoadScene(0);
+bool StartGame(core::Engine& engine, const HostOptions& options) {
+    if (!engine.LoadScene(0)) return false;
     if (options.scene && *options.scene != 0) {
         // Start-up runs in scene 0 first, as it does when a player opens the game.
         engine.RunFrame(1.0f / kFramesPerSecond);
         if (options.beforeScene) options.beforeScene(*options.scene);
-        engine.LoadScene(*options.scene);
+        return engine.LoadScene(*options.scene);
     }
+    return true;
 }
 
 namespace {

@@ -50,8 +50,10 @@ struct SimulatedClocks {
 // Parses "FROM-TO[,FROM-TO...]"; nullopt on anything malformed.
 [[nodiscard]] std::optional<std::vector<std::pair<std::int64_t, std::int64_t>>> ParseSpans(const std::string& text);
 
-// Scene 0 (start-up), then the requested scene after the first frame.
-void StartGame(core::Engine& engine, const HostOptions& options);
+// Scene 0 (start-up), then the requested scene after the first frame. False when
+// either scene cannot be built (the reason is already on the error channel): a
+// start that fails is a failed run, not an empty world.
+[[nodiscard]] bool StartGame(core::Engine& engine, const HostOptions& options);
 
 // Frames as fast as possible (or in real time), with scripted focus changes.
 // Simulated real and wall time advance 1/30 s per tick, focused or not.

@@ -60,19 +60,19 @@ int RunWindow(core::Engine& engine, const HostOptions& options, RunSummary& summ
                 } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused) {
                     focused = true;
                     engine.DeliverFocus(true);
-                    next = Clock::now();  // no catch-up for the time away
                 }
             }
         }
         if (!running || core::CurrentDevice().QuitRequested()) break;
 
         auto now = Clock::now();
-        if (focused && now >= next) {
-            // A fixed 30 Hz frame whatever the display does; if far behind, skip ahead.
+        if (now >= next) {
+            // A fixed 30 Hz host tick whatever the display does; if far behind, skip ahead.
             if (now - next > tick * 5) next = now;
-            // While an advert shows the game is held as a phone holds it.
+            // Ticks go on while the game is paused (no focus, or an advert holding
+            // it, as a phone holds it), so --frames counts them as headless does.
             bool released = !options.advertGate || options.advertGate(1.0f / kFramesPerSecond);
-            if (released) engine.RunFrame(1.0f / kFramesPerSecond);
+            if (focused && released) engine.RunFrame(1.0f / kFramesPerSecond);
             next += tick;
             ++summary.ticks;
         }
@@ -81,7 +81,6 @@ int RunWindow(core::Engine& engine, const HostOptions& options, RunSummary& summ
         SDL_RenderPresent(renderer);
         if (options.ticks && summary.ticks >= *options.ticks) break;
         auto wait = next - Clock::now();
-        if (!focused) wait = std::chrono::milliseconds(50);
         if (wait > Clock::duration::zero())
             SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()));
     }

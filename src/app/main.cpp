@@ -138,7 +138,9 @@ int main(int argc, char** argv) {
         }
         options.unfocused = std::move(*spans);
     }
-    core::SeedRandomStreams(coreFlags.seed ? static_cast<std::uint64_t>(*coreFlags.seed) : 0);
+    // Without --seed every launch draws its own; the summary prints it so the run can be repeated.
+    const std::int64_t seed = coreFlags.seed ? *coreFlags.seed : static_cast<std::int64_t>(core::EntropySeed());
+    core::SeedRandomStreams(static_cast<std::uint64_t>(seed));
     core::AppSettings() = core::Settings::LoadStandard(coreFlags.settings);
     core::Device& device = core::CurrentDevice();
     if (coreFlags.dataDir) device.SetDataDirOverride(std::filesystem::path(*coreFlags.dataDir));
@@ -179,15 +181,19 @@ int main(int argc, char** argv) {
     for (const core::FlagFrameFile& d : dumpFlags) dumps.push_back({d.frame, d.file});
     StateDump stateDump(std::move(dumps));
     stateDump.Attach(engine);
-    app::StartGame(engine, options);
-    if (showcase) {
+    // A scene that cannot be built has already been reported with its file and node.
+    const bool started = app::StartGame(engine, options);
+    if (started && showcase) {
         if (auto asset = core::Resources::Load<core::TemplateAsset>("Debug/RenderShowcase")) core::Instantiate(*asset);
     }
-    OpenPopupShowcaseIfAsked();
+    if (started) OpenPopupShowcaseIfAsked();
 
     app::RunSummary summary;
     int status = 0;
-    if (headless) {
+    if (!started) {
+        engine.DeliverQuit();  // start-up may have run a frame in scene 0, whose quit hooks save
+        status = 1;
+    } else if (headless) {
         summary = app::RunHeadless(engine, options, &clocks);
     } else {
         status = app::RunWindow(engine, options, summary);
@@ -205,8 +211,9 @@ int main(int argc, char** argv) {
         std::cerr << "tank-arena: " << stateDump.Unwritten() << " state dump(s) not written\n";
         status = 1;
     }
-    std::printf("frames run: %lld (host ticks %lld)\ngame seconds: %.3f\nwall time: %.3f s\n",
+    if (!started) return status;  // no run to sum up
+    std::printf("frames run: %lld (host ticks %lld)\ngame seconds: %.3f\nwall time: %.3f s\nseed: %lld\n",
                 static_cast<long long>(summary.gameFrames), static_cast<long long>(summary.ticks), summary.gameSeconds,
-                summary.wallSeconds);
+                summary.wallSeconds, static_cast<long long>(seed));
     return status;
 }

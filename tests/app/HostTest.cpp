@@ -1,4 +1,5 @@
 // The headless host: fixed frames, scripted focus pauses the game.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "app/Host.h"
@@ -34,7 +35,7 @@ protected:
 };
 
 TEST_F(HostTest, NoGameFramesWhileUnfocused) {
-    app::StartGame(*engine, {});
+    ASSERT_TRUE(app::StartGame(*engine, {}));
     core::GameObject* go = core::GameObject::Create("probe");
     core::DontDestroyOnLoad(go);
     auto* probe = go->AddComponent<FocusProbe>();
@@ -54,7 +55,7 @@ TEST_F(HostTest, NoGameFramesWhileUnfocused) {
 }
 
 TEST_F(HostTest, AnAdvertHoldsGameFramesButNotHostTicks) {
-    app::StartGame(*engine, {});
+    ASSERT_TRUE(app::StartGame(*engine, {}));
     app::HostOptions options;
     options.ticks = 30;
     int asked = 0;
@@ -70,10 +71,57 @@ TEST_F(HostTest, AnAdvertHoldsGameFramesButNotHostTicks) {
 TEST_F(HostTest, SceneFlagLoadsAfterStartUpInSceneZero) {
     app::HostOptions options;
     options.scene = 2;
-    app::StartGame(*engine, options);
+    ASSERT_TRUE(app::StartGame(*engine, options));
     EXPECT_EQ(engine->frameCount(), 1);
     EXPECT_EQ(engine->activeScene()->buildIndex(), 2);
     EXPECT_NE(core::GameObject::Find("Arena"), nullptr);
+}
+
+// A start whose scene cannot be built is a failed start, not an empty world.
+TEST_F(HostTest, AStartThatCannotBuildItsSceneFails) {
+    assets.Write("scenes/3.json", R"({"name":"HighLevel","objects":[{"name":"A","components":[{"type":"Nope"}]}]})");
+    app::HostOptions third;
+    third.scene = 3;
+    EXPECT_FALSE(app::StartGame(*engine, third));
+    EXPECT_TRUE(ErrorContains("scenes/3.json: /A: component 0: unknown component type \"Nope\""));
+    app::HostOptions missing;
+    missing.scene = 4;
+    EXPECT_FALSE(app::StartGame(*engine, missing));
+    assets.Write("scenes/0.json", R"({"name":"MainMenu","objects":[)");
+    EXPECT_FALSE(app::StartGame(*engine, {}));
+    EXPECT_TRUE(ErrorContains("scenes/0.json: malformed JSON"));
+}
+
+// --frames counts host ticks in the window too, paused ones included: a window
+// without focus still ends its run.
+TEST_F(HostTest, WindowTicksCountWhileUnfocused) {
+    ASSERT_TRUE(app::StartGame(*engine, {}));
+    auto* probe = core::GameObject::Create("probe")->AddComponent<FocusProbe>();
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER), 0) << SDL_GetError();
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    ASSERT_EQ(SDL_PushEvent(&lost), 1);
+    // A run that never ends would hang the suite; after five seconds it is told to quit.
+    SDL_TimerID guard = SDL_AddTimer(
+        5000,
+        [](Uint32, void*) -> Uint32 {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            return 0;
+        },
+        nullptr);
+    app::HostOptions options;
+    options.ticks = 6;
+    app::RunSummary s;
+    EXPECT_EQ(app::RunWindow(*engine, options, s), 0);
+    SDL_RemoveTimer(guard);
+    EXPECT_EQ(s.ticks, 6);
+    EXPECT_EQ(s.gameFrames, 0);
+    EXPECT_LT(s.wallSeconds, 2.0);
+    EXPECT_EQ(probe->updates, 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"loss", "quit"}));
 }
 
 struct SpanCase {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
 std::optional<VFXEnum> ParseVFXEnum(std::string_view name) {
@@ -21,7 +22,7 @@ GameDataSetLoadResult LoadGameDataSet(const AssetTextReader& read) {
     }
     nlohmann::json root;
     try {
-        root = nlohmann::json::parse(*text);
+        root = core::ParseJsonOrThrow(*text);
     } catch (const nlohmann::json::parse_error& e) {
         result.error = core::Str(kGameDataSetAsset, ": not valid JSON (", e.what(), ")");
         return result;

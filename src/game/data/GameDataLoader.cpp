@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/AssetPaths.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
 using nlohmann::json;
@@ -31,7 +32,7 @@ std::string ParseConfigTable(std::string_view text, std::string_view fileName, s
     out.clear();
     json root;
     try {
-        root = json::parse(text.begin(), text.end());
+        root = core::ParseJsonOrThrow(text);
     } catch (const json::parse_error& e) {
         return core::Str(fileName, ": not valid JSON (", e.what(), ")");
     }
@@ -124,7 +125,7 @@ GameDataLoadResult LoadTankGameData(const AssetTextReader& read) {
 
     std::vector<std::string> listed;
     try {
-        const json manifest = json::parse(*manifestText);
+        const json manifest = core::ParseJsonOrThrow(*manifestText);
         if (!manifest.is_object() || !manifest.contains("tables") || !manifest["tables"].is_array()) {
             result.error = core::Str(kGameDataManifest, ": expected an object with a \"tables\" list");
             return result;

@@ -15,6 +15,7 @@
 #include "game/frame/VersionMgr.h"
 #include "platform/core/AssetPaths.h"
 #include "platform/core/Device.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Template.h"
 #include "platform/render/Image.h"
@@ -70,7 +71,8 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::pa
         error = core::Str("not a bundle: ", file.string());
         return nullptr;
     }
-    nlohmann::json header = nlohmann::json::parse(content.substr(0, newline), nullptr, false);
+    nlohmann::json header =
+        core::ParseJson(std::string_view(content).substr(0, newline)).tree.value_or(nlohmann::json());
     if (!header.is_object() || header.value("format", "") != kFormat || !header["assets"].is_array()) {
         error = core::Str("not a bundle: ", file.string());
         return nullptr;
@@ -126,7 +128,7 @@ std::shared_ptr<std::string> AssetBundle::LoadAsset<std::string>(std::string_vie
 }
 
 std::shared_ptr<AssetBundleManifest> AssetBundleManifest::Parse(std::string_view text, std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json j = core::ParseJson(text).tree.value_or(nlohmann::json());
     if (!j.is_object() || !j["bundles"].is_object()) {
         error = "not a bundle manifest";
         return nullptr;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Json.h"
 #include "platform/crypto/TextFile.h"
 
 class IJson {
@@ -25,7 +26,7 @@ public:
     // nlohmann::json::exception on text that is not JSON or does not fit T.
     template <typename T>
     [[nodiscard]] static T JsonToT(const std::string& text) {
-        return nlohmann::json::parse(text).get<T>();
+        return core::ParseJsonOrThrow(text).get<T>();
     }
     template <typename T>
     [[nodiscard]] static std::string TToJson(const T& t) {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Json.h"
+
 // Conversions come from the JSON library (to_json / from_json next to the type).
 // Texts: UTF-8 as it is, control characters and quotes escaped. Enumerations,
 // flag sets included, are written as their numbers. std::map writes its keys
@@ -32,6 +34,6 @@ public:
 
     template <typename T>
     [[nodiscard]] static T Deserialize(const std::string& serializedState) {
-        return nlohmann::json::parse(serializedState).get<T>();
+        return core::ParseJsonOrThrow(serializedState).get<T>();
     }
 };

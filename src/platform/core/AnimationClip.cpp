@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/core/AssetPaths.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
 namespace core {
@@ -299,13 +300,12 @@ std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>>& ClipCa
 }  // namespace
 
 std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view file, std::string_view text, std::string& error) {
-    Json json;
-    try {
-        json = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        error = Str(file, ": malformed JSON: ", e.what());
+    JsonParse<Json> parsed = ParseJson(text);
+    if (!parsed.Ok()) {
+        error = Str(file, ": ", parsed.error);
         return nullptr;
     }
+    Json json = std::move(*parsed.tree);
     ClipParser p{file, error};
     if (!json.is_object()) {
         error = Str(file, ": a clip must be an object");

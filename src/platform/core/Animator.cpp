@@ -7,6 +7,7 @@
 
 #include "platform/core/AssetPaths.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
@@ -564,13 +565,12 @@ std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>& C
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view file, std::string_view text,
                                                               std::string& error) {
-    Json json;
-    try {
-        json = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        error = Str(file, ": malformed JSON: ", e.what());
+    JsonParse<Json> parsed = ParseJson(text);
+    if (!parsed.Ok()) {
+        error = Str(file, ": ", parsed.error);
         return nullptr;
     }
+    Json json = std::move(*parsed.tree);
     ControllerParser p{file, error};
     if (!json.is_object()) return p.Fail("controller", "must be an object"), nullptr;
     if (!p.CheckKeys(json, "controller", {"parameters", "states", "defaultState", "transitions"})) return nullptr;

@@ -295,7 +295,17 @@ void RegisterCoreFlags(FlagRegistry& registry, CoreFlags& flags) {
     registry.AddInt("--seed", "S", "seed of the simulation and cosmetic random streams",
                     std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), &flags.seed);
     registry.AddInt("--scene", "K", "after start-up, load scene K (0 to 6)", 0, 6, &flags.scene);
-    registry.AddString("--data-dir", "DIR", "keep saved data in DIR instead of the user's data folder", &flags.dataDir);
+    FlagSpec dataDir{.name = "--data-dir",
+                     .kind = FlagKind::String,
+                     .valueName = "DIR",
+                     .help = "keep saved data in DIR instead of the user's data folder"};
+    // An empty folder would put the save file in whatever folder the game was started from.
+    dataDir.check = [](const FlagValue& v) -> std::optional<std::string> {
+        if (std::get<std::string>(v).empty()) return std::string("--data-dir: DIR must not be empty");
+        return std::nullopt;
+    };
+    dataDir.apply = [&flags](const FlagValue& v) { flags.dataDir = std::get<std::string>(v); };
+    registry.Add(std::move(dataDir));
     registry.AddSwitch("--realtime", "headless: pace frames in real time", &flags.realtime);
     registry.AddSize("--screen", "logical screen size (default 1280x720)", &flags.screen);
     FlagSpec set{.name = "--set",

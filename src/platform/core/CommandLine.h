@@ -113,7 +113,7 @@ struct CoreFlags {
     std::optional<std::int64_t> frames;                         ///< --frames N, N >= 0
     std::optional<std::int64_t> seed;                           ///< --seed S, any 64-bit whole number
     std::optional<std::int64_t> scene;                          ///< --scene K, 0..6
-    std::optional<std::string> dataDir;                         ///< --data-dir DIR
+    std::optional<std::string> dataDir;                         ///< --data-dir DIR, not empty
     std::optional<FlagSize> screen;                             ///< --screen WxH, the logical screen
     std::vector<std::pair<std::string, std::string>> settings;  ///< --set KEY=VALUE, in order
 };

@@ -911,16 +911,16 @@ bool Engine::ActivateSceneNow(int buildIndex, bool single) {
     return true;
 }
 
-void Engine::LoadScene(int buildIndex) {
+bool Engine::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= sceneCount_) {
         ErrorChannel::Report(Str("scene ", buildIndex, " is not in the build (0 to ", sceneCount_ - 1, ")"));
-        return;
+        return false;
     }
     if (inFrame_ && phase_ != Phase::Destroy) {
         pendingSyncLoad_ = buildIndex;
-        return;
+        return true;
     }
-    ActivateSceneNow(buildIndex, true);
+    return ActivateSceneNow(buildIndex, true);
 }
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {

@@ -97,8 +97,10 @@ public:
     void SetSceneCount(int count) { sceneCount_ = count; }
     [[nodiscard]] int sceneCount() const { return sceneCount_; }
     // Replaces the loaded scenes by scene `buildIndex`. Outside a frame it completes at
-    // once; inside a frame, at the end of the frame's destroy phase.
-    void LoadScene(int buildIndex);
+    // once; inside a frame, at the end of the frame's destroy phase. False (reported)
+    // when the index is not in the build or, outside a frame, the scene file cannot
+    // be read or parsed; the loaded scenes then stay as they were.
+    bool LoadScene(int buildIndex);
     // Loads in the background; with activation held, stops at progress 0.9 until allowed.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     // Unloads a scene. The last loaded scene cannot be unloaded: refused, returns null.
@@ -303,7 +305,9 @@ private:
 
 // Scene management in the engine's terms, for callers that read better this way.
 namespace SceneManager {
-inline void LoadScene(int buildIndex) { Engine::Current().LoadScene(buildIndex); }
+inline bool LoadScene(int buildIndex) {
+    return Engine::Current().LoadScene(buildIndex);
+}
 inline std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex) {
     return Engine::Current().LoadSceneAsync(buildIndex);
 }

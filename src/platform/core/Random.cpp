@@ -1,6 +1,10 @@
 // PCG32 generator and the game's two streams.
 #include "platform/core/Random.h"
 
+#include <sys/random.h>
+
+#include <random>
+
 namespace core {
 namespace {
 
@@ -78,6 +82,14 @@ Random& CosmeticRandom() {
 void SeedRandomStreams(std::uint64_t seed) {
     SimulationRandom().Seed(seed);
     CosmeticRandom().Seed(seed);
+}
+
+std::uint64_t EntropySeed() {
+    std::uint64_t seed = 0;
+    if (getrandom(&seed, sizeof seed, 0) == static_cast<ssize_t>(sizeof seed)) return seed;
+    // Kernels without getrandom: the library's own device.
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) | device();
 }
 
 }  // namespace core

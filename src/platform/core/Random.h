@@ -40,5 +40,8 @@ private:
 [[nodiscard]] Random& CosmeticRandom();
 // Reseeds both streams from one seed (the --seed flag); they stay independent.
 void SeedRandomStreams(std::uint64_t seed);
+// A seed from the system's entropy, for a run without --seed: every launch
+// differs, and the run prints the seed so it can be repeated.
+[[nodiscard]] std::uint64_t EntropySeed();
 
 }  // namespace core

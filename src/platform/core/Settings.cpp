@@ -7,10 +7,11 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <ostream>
+#include <vector>
 
 #include "platform/core/AssetPaths.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
 extern char** environ;
@@ -95,7 +96,7 @@ std::optional<Value> ConvertLike(const Value& like, std::string_view text) {
     }
 }
 
-std::optional<Value> FromJson(const nlohmann::json& j) {
+std::optional<Value> FromJson(const Json& j) {
     if (j.is_boolean()) return Value{j.get<bool>()};
     if (j.is_number_unsigned()) {
         auto u = j.get<unsigned long long>();
@@ -170,15 +171,19 @@ void Settings::Report(std::string_view key, std::string_view problem) const {
 }
 
 bool Settings::Merge(std::string_view jsonText, std::string_view origin, SettingSource source) {
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(jsonText);
-    } catch (const nlohmann::json::parse_error& e) {
+    JsonParse<Json> parsed = ParseJson(jsonText);
+    if (!parsed.Ok()) {
         // The parser's own message quotes the text near the fault, which may be
         // a secret; name only the place.
-        ErrorChannel::Report(Str("settings: ", origin, " is not valid JSON (near byte ", e.byte, "); ignored"));
+        if (parsed.tooDeep)
+            ErrorChannel::Report(Str("settings: ", origin, " nests deeper than ", kJsonMaxDepth, " levels (near byte ",
+                                     parsed.position, "); ignored"));
+        else
+            ErrorChannel::Report(
+                Str("settings: ", origin, " is not valid JSON (near byte ", parsed.position + 1, "); ignored"));
         return false;
     }
+    const Json& root = *parsed.tree;
     if (!root.is_object()) {
         ErrorChannel::Report(Str("settings: ", origin, " must hold a JSON object; ignored"));
         return false;
@@ -196,13 +201,27 @@ bool Settings::Merge(std::string_view jsonText, std::string_view origin, Setting
             }
         }
     }
-    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& node,
-                                                                              const std::string& prefix) {
-        for (auto it = node.begin(); it != node.end(); ++it) {
+    const bool shipped = source == SettingSource::Shipped;
+    // Objects still to walk with their key prefixes; a loop, not recursion, so
+    // no file can exhaust the stack.
+    std::vector<std::pair<const Json*, std::string>> pending{{&root, std::string()}};
+    while (!pending.empty()) {
+        auto [node, prefix] = std::move(pending.back());
+        pending.pop_back();
+        for (auto it = node->begin(); it != node->end(); ++it) {
             if (prefix.empty() && it.key() == kSecretListKey) continue;
             std::string key = prefix.empty() ? it.key() : Str(prefix, ".", it.key());
+            auto existing = entries_.find(key);
             if (it->is_object()) {
-                walk(*it, key);
+                if (!shipped && existing != entries_.end()) {
+                    Report(key, Str("in ", origin, " should be a ", KindName(existing->second.value),
+                                    ", not an object; the earlier value stands"));
+                } else if (!shipped && !HasSettingsUnder(key)) {
+                    ErrorChannel::Report(
+                        Str("settings: ", origin, " sets \"", key, "\", which is not a shipped setting; ignored"));
+                } else {
+                    pending.emplace_back(&*it, std::move(key));
+                }
                 continue;
             }
             std::optional<Value> value = FromJson(*it);
@@ -210,8 +229,14 @@ bool Settings::Merge(std::string_view jsonText, std::string_view origin, Setting
                 Report(key, Str("in ", origin, " is not text, a number or a boolean; ignored"));
                 continue;
             }
-            auto existing = entries_.find(key);
-            if (existing != entries_.end() && source != SettingSource::Shipped) {
+            if (!shipped) {
+                // One rule for every layer over the shipped file: known keys
+                // only, each keeping its shipped kind.
+                if (existing == entries_.end()) {
+                    ErrorChannel::Report(
+                        Str("settings: ", origin, " sets \"", key, "\", which is not a shipped setting; ignored"));
+                    continue;
+                }
                 const Value& old = existing->second.value;
                 if (old.index() == 2 && value->index() == 1)
                     value = Value{static_cast<double>(std::get<long long>(*value))};
@@ -219,14 +244,17 @@ bool Settings::Merge(std::string_view jsonText, std::string_view origin, Setting
                     Report(key, Str("in ", origin, " should be a ", KindName(old), "; the earlier value stands"));
                     continue;
                 }
-            } else if (existing == entries_.end() && source != SettingSource::Shipped) {
-                ErrorChannel::Report(Str("settings: ", origin, " sets \"", key, "\", which is not a shipped setting"));
             }
             entries_[key] = Entry{std::move(*value), source};
         }
-    };
-    walk(root, "");
+    }
     return true;
+}
+
+bool Settings::HasSettingsUnder(std::string_view prefix) const {
+    std::string start = Str(prefix, ".");
+    auto it = entries_.lower_bound(start);
+    return it != entries_.end() && it->first.compare(0, start.size(), start) == 0;
 }
 
 bool Settings::LoadShipped(std::string_view jsonText, std::string_view origin) {
@@ -255,9 +283,8 @@ bool Settings::ApplyOverride(std::string_view key, std::string_view text, Settin
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         ErrorChannel::Report(
-            Str("settings: ", SourceName(source), " sets \"", key, "\", which is not a shipped setting"));
-        entries_.emplace(std::string(key), Entry{Value{std::string(text)}, source});
-        return true;
+            Str("settings: ", SourceName(source), " sets \"", key, "\", which is not a shipped setting; ignored"));
+        return false;
     }
     std::optional<Value> value = ConvertLike(it->second.value, text);
     if (!value) {

@@ -48,6 +48,11 @@ enum class SettingSource { Shipped, UserFile, Environment, CommandLine };
 // Config_Android.SERVER_URL <- TANK_SETTING_CONFIG_ANDROID_SERVER_URL.
 // Overrides given as text are converted to the kind of the value they replace;
 // a text that does not convert is reported and ignored.
+//
+// Every layer over the shipped file (the user's file, the environment, --set)
+// follows one rule: it may only change a shipped setting, and only with a value
+// of that setting's kind. An unknown key, or an object where a plain value is
+// shipped, is reported and ignored; the earlier value stands.
 class Settings {
 public:
     using Value = std::variant<bool, long long, double, std::string>;
@@ -58,14 +63,15 @@ public:
     // Replaces everything with the shipped defaults. Malformed text is reported
     // and leaves the settings empty (every read then takes its default).
     bool LoadShipped(std::string_view jsonText, std::string_view origin);
-    // The user's file: a missing file is fine; a malformed one is reported and
-    // ignored as a whole; a value of the wrong kind is reported and skipped.
+    // The user's file: a missing file is fine; a malformed one, or one nested
+    // deeper than kJsonMaxDepth, is reported in one line and ignored as a whole;
+    // an entry the rule above refuses is reported and skipped.
     bool LoadUserFile(const std::filesystem::path& file);
     bool LoadUserText(std::string_view jsonText, std::string_view origin);
     // Applies TANK_SETTING_* variables (name -> value). A variable that matches
     // no known key is reported.
     void ApplyEnvironment(const std::map<std::string, std::string>& variables);
-    // One override from text (environment or --set KEY=VALUE).
+    // One override from text (environment or --set KEY=VALUE); false when refused.
     bool ApplyOverride(std::string_view key, std::string_view text, SettingSource source);
 
     // The standard start-up order: assets/settings.json, the user's file, the
@@ -107,6 +113,8 @@ private:
     // The value for a typed read, or null (reported) when missing or secret.
     [[nodiscard]] const Value* Lookup(std::string_view key) const;
     bool Merge(std::string_view jsonText, std::string_view origin, SettingSource source);
+    // True when some key in force starts with "prefix.".
+    [[nodiscard]] bool HasSettingsUnder(std::string_view prefix) const;
 
     std::map<std::string, Entry, std::less<>> entries_;
     std::set<std::string, std::less<>> secrets_;

@@ -6,6 +6,7 @@
 
 #include "platform/core/AssetPaths.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 
@@ -26,14 +27,14 @@ bool Fail(std::string& error, std::string_view file, const std::string& nodePath
     return false;
 }
 
-bool ParseJson(std::string_view file, std::string_view text, Json& out, std::string& error) {
-    try {
-        out = Json::parse(text.begin(), text.end());
-        return true;
-    } catch (const Json::parse_error& e) {
-        error = Str(file, ": malformed JSON: ", e.what());
+bool ParseText(std::string_view file, std::string_view text, Json& out, std::string& error) {
+    JsonParse<Json> parsed = ParseJson(text);
+    if (!parsed.Ok()) {
+        error = Str(file, ": ", parsed.error);
         return false;
     }
+    out = std::move(*parsed.tree);
+    return true;
 }
 
 }  // namespace
@@ -276,7 +277,7 @@ GameObject* BuildTree(const TemplateNode& node, Transform* parent, Scene* scene)
 
 std::shared_ptr<TemplateAsset> TemplateAsset::Parse(std::string_view file, std::string_view text, std::string& error) {
     Json json;
-    if (!ParseJson(file, text, json, error)) return nullptr;
+    if (!ParseText(file, text, json, error)) return nullptr;
     auto asset = std::make_shared<TemplateAsset>();
     if (!ParseTemplateNode(json, file, "", asset->root_, error)) return nullptr;
     asset->path_ = std::string(file);
@@ -298,7 +299,7 @@ std::shared_ptr<TemplateAsset> TemplateAsset::Load(std::string_view path, std::s
 
 std::shared_ptr<SceneFile> SceneFile::Parse(std::string_view file, std::string_view text, std::string& error) {
     Json json;
-    if (!ParseJson(file, text, json, error)) return nullptr;
+    if (!ParseText(file, text, json, error)) return nullptr;
     if (!json.is_object()) {
         error = Str(file, ": a scene must be an object");
         return nullptr;
@@ -456,7 +457,7 @@ Table& Names() {
         t.names = {"Default"};
         if (auto text = ReadAssetText("layers.json")) {
             try {
-                Json j = Json::parse(*text);
+                Json j = ParseJsonOrThrow(*text);
                 const Json& list = j.at("layers");
                 std::vector<std::string> names;
                 for (const Json& n : list) names.push_back(n.get<std::string>());

@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -14,11 +13,10 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Json.h"
 #include "platform/core/Math.h"
 
 namespace core {
-
-using Json = nlohmann::json;
 
 // Finds the object a reference path names, relative to the object holding the field:
 // "." itself, "a/b" a descendant, "../a" via the parent, "/" the root of the built tree,

@@ -6,12 +6,10 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/core/Log.h"
+#include "platform/core/Json.h"
 
 namespace json {
 namespace {
-
-struct TooDeep {};
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
@@ -55,42 +53,11 @@ std::optional<double> RealOf(const Tree& node) {
 }  // namespace
 
 ParseResult Parse(std::string_view text) {
+    core::JsonParse<Tree> parsed = core::ParseJson<Tree>(text);
     ParseResult result;
-    // nlohmann's parser is iterative but the tree's users (dump, our readers)
-    // are not; a reply nested thousands deep is refused here.
-    auto guard = [](int depth, Tree::parse_event_t, Tree&) {
-        if (depth > kMaxDepth) throw TooDeep{};
-        return true;
-    };
-    try {
-        result.tree = Tree::parse(text.begin(), text.end(), guard);
-    } catch (const Tree::parse_error& e) {
-        result.position = e.byte > 0 ? e.byte - 1 : 0;
-        result.error = e.what();
-    } catch (const TooDeep&) {
-        // The callback cannot tell where it is; find the first too-deep bracket.
-        int depth = 0;
-        bool inString = false;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            char c = text[i];
-            if (inString) {
-                if (c == '\\')
-                    ++i;
-                else if (c == '"')
-                    inString = false;
-            } else if (c == '"') {
-                inString = true;
-            } else if (c == '[' || c == '{') {
-                if (++depth > kMaxDepth) {
-                    result.position = i;
-                    break;
-                }
-            } else if (c == ']' || c == '}') {
-                --depth;
-            }
-        }
-        result.error = core::Str("json: nesting deeper than ", kMaxDepth, " at byte ", result.position);
-    }
+    result.tree = std::move(parsed.tree);
+    result.error = std::move(parsed.error);
+    result.position = parsed.position;
     return result;
 }
 

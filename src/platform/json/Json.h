@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Json.h"
+
 namespace json {
 
 using Tree = nlohmann::json;
@@ -23,10 +25,10 @@ struct ParseResult {
     [[nodiscard]] bool Ok() const { return tree.has_value(); }
 };
 
-// Parses a whole text. An empty text, trailing garbage and nesting deeper than
-// kMaxDepth fail with an error naming the position.
+// Parses a whole text through core's guarded parse. An empty text, trailing
+// garbage and nesting deeper than kMaxDepth fail with an error naming the position.
 [[nodiscard]] ParseResult Parse(std::string_view text);
-inline constexpr int kMaxDepth = 256;
+inline constexpr int kMaxDepth = core::kJsonMaxDepth;
 
 // Text-to-number rules for replies that send numbers as texts.
 // A whole decimal number, optionally signed, optionally surrounded by spaces;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/core/Device.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
 namespace native {
@@ -232,8 +233,8 @@ void DesktopWrapper::hideJxFloatAd() {
 }
 
 void DesktopWrapper::TAEventPropertie(const std::string& name, const std::string& jsonProperties) {
-    auto parsed = nlohmann::json::parse(jsonProperties, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object())
+    auto parsed = core::ParseJson(jsonProperties);
+    if (!parsed.Ok() || !parsed.tree->is_object())
         core::ErrorChannel::Report(
             core::Str("native: named event \"", name, "\" carries properties that are not a JSON object"));
     NamedEvent e{name, jsonProperties, engine_.frameCount()};
@@ -244,8 +245,8 @@ void DesktopWrapper::TAEventPropertie(const std::string& name, const std::string
 void DesktopWrapper::WriteEventLine(const NamedEvent& e) {
     if (!eventFile_.is_open() || eventFileFailed_) return;
     nlohmann::ordered_json line = {{"frame", e.frame}, {"event", e.name}};
-    auto parsed = nlohmann::ordered_json::parse(e.properties, nullptr, false);  // keeps the members' order
-    line["properties"] = parsed.is_discarded() ? nlohmann::ordered_json(e.properties) : parsed;
+    auto parsed = core::ParseJson<nlohmann::ordered_json>(e.properties);  // keeps the members' order
+    line["properties"] = parsed.Ok() ? std::move(*parsed.tree) : nlohmann::ordered_json(e.properties);
     eventFile_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     eventFile_.flush();
     if (!eventFile_) {

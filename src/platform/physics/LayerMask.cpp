@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/AssetPaths.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Template.h"
 
@@ -47,8 +48,8 @@ void CollisionMatrix::LoadShipped() {
     ++version_;
     auto text = core::ReadAssetText("layers.json");
     if (!text) return;
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return;  // the layer table's own reader reports it
+    nlohmann::json j = core::ParseJson(*text).tree.value_or(nlohmann::json());
+    if (!j.is_object()) return;  // the layer table's own reader reports it
     auto it = j.find("collisions");
     if (it == j.end()) return;
     const nlohmann::json* ignore = it->is_object() && it->contains("ignore") ? &(*it)["ignore"] : nullptr;

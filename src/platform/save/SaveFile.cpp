@@ -1,6 +1,7 @@
 // JSON text in and out of the database for the typed save file.
 #include "platform/save/SaveFile.h"
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
 namespace save {
@@ -8,12 +9,12 @@ namespace save {
 std::optional<Json> SaveFile::ReadJson(std::string_view key) const {
     std::optional<std::string> text = db_.Get(table_, key);
     if (!text) return std::nullopt;
-    Json parsed = Json::parse(*text, nullptr, false);
-    if (parsed.is_discarded()) {
-        ReportUnreadable(key, "is not valid JSON");
+    core::JsonParse<Json> parsed = core::ParseJson<Json>(*text);
+    if (!parsed.Ok()) {
+        ReportUnreadable(key, parsed.tooDeep ? parsed.error : std::string("is not valid JSON"));
         return std::nullopt;
     }
-    return parsed;
+    return std::move(parsed.tree);
 }
 
 bool SaveFile::WriteJson(std::string_view key, const Json& value) {

@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"ScreenHuge", {"--screen", "100000x720"}, O::Error, "larger than"},
                       LineCase{"ShotNoFile", {"--screenshot", "30:"}, O::Error, "is not FRAME:FILE"},
                       LineCase{"ShotNegative", {"--screenshot", "-3:a.png"}, O::Error, "is not FRAME:FILE"},
+                      LineCase{"DataDirEmpty", {"--data-dir", ""}, O::Error, "--data-dir: DIR must not be empty"},
+                      LineCase{"DataDirEmptyEquals", {"--data-dir="}, O::Error, "--data-dir: DIR must not be empty"},
                       LineCase{"SetWithoutKey", {"--set", "=3"}, O::Error, "--set: expected KEY=VALUE"},
                       LineCase{"SetWithoutEquals", {"--headless", "--set", "audio.volume"}, O::Error, "KEY=VALUE"}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });

@@ -130,4 +130,9 @@ TEST(RandomTest, InsideUnitCircleNeverLeavesTheCircleAndCoversIt) {
     for (int q : quadrants) EXPECT_GT(q, 4000);
 }
 
+TEST(RandomTest, EntropySeedsDifferFromDrawToDraw) {
+    // Two equal 64-bit draws from the system's entropy would mean it is not being read.
+    EXPECT_NE(core::EntropySeed(), core::EntropySeed());
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 // Scene switching: synchronous loads, held asynchronous loads, unloads.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Template.h"
 #include "support/EngineFixture.h"
@@ -117,6 +120,41 @@ TEST_F(SceneTest, UnloadOfOneOfTwoScenes) {
     EXPECT_TRUE(unload->isDone());
     EXPECT_EQ(core::GameObject::Find("MenuRoot"), nullptr);
     EXPECT_EQ(engine->activeScene(), extra);
+}
+
+// A scene that cannot be built is refused as a whole: the caller hears false,
+// the error names the file and node, and the loaded scene stays.
+TEST_F(SceneTest, ASceneThatCannotBeBuiltIsRefused) {
+    std::string deep;
+    for (int i = 0; i < 30000; ++i) deep += R"({"name":"n","children":[)";
+    assets.Write("resources/Deep.json", deep);
+    struct Case {
+        const char* name;
+        std::string text;  ///< scenes/2.json; empty: no file
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"Malformed", R"({"name":"MidLevel","objects":[)", "scenes/2.json: malformed JSON"},
+        {"UnknownType", R"({"name":"MidLevel","objects":[{"name":"A","components":[{"type":"Turet"}]}]})",
+         "scenes/2.json: /A: component 0: unknown component type \"Turet\""},
+        {"BadNodeKey", R"({"name":"MidLevel","objects":[{"name":"A","children":[{"name":"B","colour":1}]}]})",
+         "scenes/2.json: /A/B: unknown node key \"colour\""},
+        {"Missing", "", "scene file not found: scenes/2.json"},
+        {"ThirtyThousandDeep", deep, "scenes/2.json: nesting deeper than 256 levels"},
+        {"DeepTemplate", R"({"name":"MidLevel","objects":[{"name":"A","template":"Deep"}]})",
+         "template \"Deep\": resources/Deep.json: nesting deeper than 256 levels"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(assets.path() / "scenes/2.json");
+        if (!c.text.empty()) assets.Write("scenes/2.json", c.text);
+        size_t before = errors().size();
+        EXPECT_FALSE(engine->LoadScene(2)) << c.name;
+        ASSERT_EQ(errors().size(), before + 1) << c.name;
+        EXPECT_NE(errors().back().find(c.fragment), std::string::npos) << c.name << ": " << errors().back();
+        EXPECT_EQ(engine->activeScene()->buildIndex(), 0) << c.name;
+        EXPECT_NE(core::GameObject::Find("MenuRoot"), nullptr) << c.name;
+    }
+    EXPECT_TRUE(engine->LoadScene(1));
 }
 
 TEST_F(SceneTest, MissingSceneFileIsAnError) {

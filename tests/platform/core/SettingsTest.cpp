@@ -168,11 +168,70 @@ TEST_F(SettingsTest, OverrideTextIsConvertedToTheShippedKind) {
     EXPECT_EQ(settings_.GetFloat("ads.duration"), 10.0f);
 }
 
-TEST_F(SettingsTest, UnknownKeysFromOverridesAreKeptAsText) {
-    settings_.ApplyOverride("debug.level", "3", core::SettingSource::CommandLine);
-    EXPECT_EQ(settings_.GetInt("debug.level"), 3);
-    EXPECT_EQ(settings_.GetString("debug.level"), "3");
-    EXPECT_TRUE(Reported("debug.level")) << "an unknown key is worth a report (typo)";
+// The user's file, the environment and --set follow one rule: only shipped keys,
+// each with its shipped kind; anything else is one report and changes nothing.
+TEST_F(SettingsTest, OneRuleForEveryLayerOverTheShippedFile) {
+    enum class Layer { UserFile, Environment, CommandLine };
+    struct Case {
+        const char* name;
+        Layer layer;
+        const char* key;   ///< the key named by the refused entry
+        std::string text;  ///< the user file, or the override's value
+    };
+    const Case cases[] = {
+        {"FileUnknownKey", Layer::UserFile, "server.level", R"({"server": {"level": 3}})"},
+        {"FileUnknownTree", Layer::UserFile, "debug", R"({"debug": {"a": {"b": 1}, "c": 2}})"},
+        {"FileObjectForAPlainValue", Layer::UserFile, "level", R"({"level": {"high": 9}})"},
+        {"FilePlainValueForAnObject", Layer::UserFile, "server", R"({"server": "x"})"},
+        {"FileWrongKind", Layer::UserFile, "server.retries", R"({"server": {"retries": "many"}})"},
+        {"EnvironmentUnknownKey", Layer::Environment, "TANK_SETTING_DEBUG_LEVEL", "3"},
+        {"SetUnknownKey", Layer::CommandLine, "debug.level", "3"},
+        {"SetWrongKind", Layer::CommandLine, "server.retries", "many"},
+    };
+    for (const Case& c : cases) {
+        errors_.clear();
+        SetUp();
+        const std::string before = settings_.Describe();
+        switch (c.layer) {
+            case Layer::UserFile:
+                EXPECT_TRUE(settings_.LoadUserText(c.text, "user.json")) << c.name;
+                break;
+            case Layer::Environment:
+                settings_.ApplyEnvironment({{c.key, c.text}});
+                break;
+            case Layer::CommandLine:
+                EXPECT_FALSE(settings_.ApplyOverride(c.key, c.text, core::SettingSource::CommandLine)) << c.name;
+                break;
+        }
+        ASSERT_EQ(errors_.size(), 1u) << c.name;
+        EXPECT_NE(errors_[0].find(c.key), std::string::npos) << c.name << ": " << errors_[0];
+        EXPECT_EQ(settings_.Describe(), before) << c.name << ": a refused entry changes nothing";
+        EXPECT_FALSE(settings_.Has("debug.level")) << c.name;
+    }
+}
+
+TEST_F(SettingsTest, DeepUserFileIsOneReportAndTheShippedValuesStand) {
+    // Twenty thousand levels used to exhaust the stack in the walk over the tree.
+    std::string deep = R"({"server": {"retries": 9}, "x": )" + std::string(20000, '[') + std::string(20000, ']') + "}";
+    EXPECT_FALSE(settings_.LoadUserText(deep, "user.json"));
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("user.json nests deeper than 256 levels"), std::string::npos) << errors_[0];
+    EXPECT_EQ(settings_.GetInt("server.retries"), 3);
+    std::string deepObjects;
+    for (int i = 0; i < 20000; ++i) deepObjects += R"({"a":)";
+    deepObjects += "1" + std::string(20000, '}');
+    errors_.clear();
+    EXPECT_FALSE(settings_.LoadUserText(deepObjects, "user.json"));
+    EXPECT_EQ(errors_.size(), 1u);
+}
+
+TEST_F(SettingsTest, NestedShippedObjectsStillMerge) {
+    core::Settings s;
+    ASSERT_TRUE(s.LoadShipped(R"({"a": {"b": {"c": {"d": 1}}, "e": 2}})", "shipped"));
+    ASSERT_TRUE(s.LoadUserText(R"({"a": {"b": {"c": {"d": 5}}}})", "user"));
+    EXPECT_EQ(s.GetInt("a.b.c.d"), 5);
+    EXPECT_EQ(s.GetInt("a.e"), 2);
+    EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(SettingsTest, EnvironmentVariableMatchingNothingIsReported) {
