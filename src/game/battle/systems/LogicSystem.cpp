@@ -5,6 +5,7 @@
 
 #include "game/battle/systems/AddSpeedSystem.h"
 #include "game/battle/systems/AttackSpeedSystem.h"
+#include "game/battle/systems/InputSystem.h"
 #include "game/ecs/Contexts.h"
 
 LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
@@ -32,7 +33,7 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  22 Emplace<CreateTankViewSystem>(contexts);
     //  23 Emplace<VelocitySystem>(contexts);
     //  24 Emplace<ShellDistitySystem>(contexts);
-    //  25 Emplace<InputSystem>(contexts);
+    Emplace<InputSystem>(contexts);  //  25
     //  26 Emplace<PropInputSystem>(contexts);
     //  27 Emplace<JoystickInputSystem>(contexts);
     //  28 Emplace<JoystickMoveSystem>(contexts);

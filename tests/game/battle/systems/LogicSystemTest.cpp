@@ -66,20 +66,34 @@ TEST(LogicSystem, IsTheNamedListWithTheBuiltPlacesFilled) {
     Contexts contexts;
     LogicSystem logic(contexts);
     EXPECT_EQ(logic.Name(), "tankContext");
-    EXPECT_EQ(logic.Count(), 2);  // places 5 and 52
+    EXPECT_EQ(logic.Count(), 3);  // places 5, 25 and 52
 }
 
-// A fresh tank gets its top speed at place 5 and its first interval at place 52 of its first pass.
-TEST(LogicSystem, SpeedAndIntervalComeInTheFirstPass) {
+// A fresh tank gets its top speed at place 5 and its first interval at place 52 of its first
+// pass; the fire pacing at place 25 meets it only from the second pass.
+TEST(LogicSystem, SpeedAndIntervalComeInTheFirstPassAndTheFirstShotInTheSecond) {
     Contexts contexts;
     LogicSystem logic(contexts);
     GameEntity* tank = contexts.game().CreateEntity();
     tank->isTank(true);
+    tank->AddID(100);
     tank->AddExtraSpeed(0.0f, 6.0f, 1.0f);
     tank->AddMoreAttackSpeed(0.5f, 0.0f);
+    tank->AddFirePutDown(FirePutDownEnum::Down);
+    InputEntity* fire = contexts.input().CreateEntity();
+    fire->isInputFire(true);
+    fire->AddInputID(100);
+    fire->AddCoolDown(0);
+    fire->AddPutDownOn(false);
+
     logic.Execute();
     EXPECT_FLOAT_EQ(tank->moveSpeed().speed, 6.0f);
     EXPECT_FLOAT_EQ(tank->attackSpeed().attackSpeed, 0.5f);
+    EXPECT_FALSE(fire->putDownOn().isTrue);
+
+    logic.Execute();
+    EXPECT_TRUE(fire->putDownOn().isTrue);
+    EXPECT_EQ(fire->coolDown().tick, 14);
 }
 
 TEST_F(TimingRuleTest, AChangeReachesLaterPlacesThisPassAndEarlierOnesAndItselfTheNext) {
