@@ -3,14 +3,17 @@
 // its own places with Emplace<...>(contexts).
 #include "game/battle/systems/LogicSystem.h"
 
+#include "game/battle/systems/AddSpeedSystem.h"
+#include "game/battle/systems/AttackSpeedSystem.h"
+#include "game/battle/systems/InputSystem.h"
 #include "game/ecs/Contexts.h"
 
-LogicSystem::LogicSystem([[maybe_unused]] Contexts& contexts) : ecs::Feature("tankContext") {
+LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //   1 Emplace<ExplosExpSystem>(contexts);
     //   2 Emplace<InvincibleTimeCoolDownSystem>(contexts);
     //   3 Emplace<UpSkillSystem>(contexts);
     //   4 Emplace<UpLevelSystem>(contexts);
-    //   5 Emplace<AddSpeedSystem>(contexts);
+    Emplace<AddSpeedSystem>(contexts);  //   5
     //   6 Emplace<CreateMapEntitySystem>(contexts);
     //   7 Emplace<CreateMapViewSystem>(contexts);
     //   8 Emplace<CreateBloodEntitySystem>(contexts);
@@ -30,7 +33,7 @@ LogicSystem::LogicSystem([[maybe_unused]] Contexts& contexts) : ecs::Feature("ta
     //  22 Emplace<CreateTankViewSystem>(contexts);
     //  23 Emplace<VelocitySystem>(contexts);
     //  24 Emplace<ShellDistitySystem>(contexts);
-    //  25 Emplace<InputSystem>(contexts);
+    Emplace<InputSystem>(contexts);  //  25
     //  26 Emplace<PropInputSystem>(contexts);
     //  27 Emplace<JoystickInputSystem>(contexts);
     //  28 Emplace<JoystickMoveSystem>(contexts);
@@ -57,7 +60,7 @@ LogicSystem::LogicSystem([[maybe_unused]] Contexts& contexts) : ecs::Feature("ta
     //  49 Emplace<GrassSystem>(contexts);
     //  50 Emplace<CreateCharacterViewSystem>(contexts);
     //  51 Emplace<MoreAttackSkillSystem>(contexts);
-    //  52 Emplace<AttackSpeedSystem>(contexts);
+    Emplace<AttackSpeedSystem>(contexts);  //  52
     //  53 Emplace<AIUpdateSystem>(contexts);
     //  54 Emplace<AISystem>(contexts);
     //  55 Emplace<AICharacterMoveSystem>(contexts);

@@ -1,6 +1,7 @@
-// The system list's timing rule, with systems of the test's own: a change at place p reaches a
-// reactive system at place q in the same pass when q > p and in the next pass when q <= p; a
-// replace with the same value triggers, setting a set flag does not.
+// The system list: the places built so far in their order, and its timing rule, with systems of
+// the test's own: a change at place p reaches a reactive system at place q in the same pass when
+// q > p and in the next pass when q <= p; a replace with the same value triggers, setting a set
+// flag does not.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,11 +62,38 @@ protected:
     ecs::Feature list{"system"};
 };
 
-TEST(LogicSystem, IsTheNamedListWithEveryPlaceStillAComment) {
+TEST(LogicSystem, IsTheNamedListWithTheBuiltPlacesFilled) {
     Contexts contexts;
     LogicSystem logic(contexts);
     EXPECT_EQ(logic.Name(), "tankContext");
-    EXPECT_EQ(logic.Count(), 0);
+    EXPECT_EQ(logic.Count(), 3);  // places 5, 25 and 52
+}
+
+// A fresh tank gets its top speed at place 5 and its first interval at place 52 of its first
+// pass; the fire pacing at place 25 meets it only from the second pass.
+TEST(LogicSystem, SpeedAndIntervalComeInTheFirstPassAndTheFirstShotInTheSecond) {
+    Contexts contexts;
+    LogicSystem logic(contexts);
+    GameEntity* tank = contexts.game().CreateEntity();
+    tank->isTank(true);
+    tank->AddID(100);
+    tank->AddExtraSpeed(0.0f, 6.0f, 1.0f);
+    tank->AddMoreAttackSpeed(0.5f, 0.0f);
+    tank->AddFirePutDown(FirePutDownEnum::Down);
+    InputEntity* fire = contexts.input().CreateEntity();
+    fire->isInputFire(true);
+    fire->AddInputID(100);
+    fire->AddCoolDown(0);
+    fire->AddPutDownOn(false);
+
+    logic.Execute();
+    EXPECT_FLOAT_EQ(tank->moveSpeed().speed, 6.0f);
+    EXPECT_FLOAT_EQ(tank->attackSpeed().attackSpeed, 0.5f);
+    EXPECT_FALSE(fire->putDownOn().isTrue);
+
+    logic.Execute();
+    EXPECT_TRUE(fire->putDownOn().isTrue);
+    EXPECT_EQ(fire->coolDown().tick, 14);
 }
 
 TEST_F(TimingRuleTest, AChangeReachesLaterPlacesThisPassAndEarlierOnesAndItselfTheNext) {
