@@ -8,13 +8,10 @@
 namespace app {
 
 void RegisterClickFlag(core::FlagRegistry& registry, std::vector<core::FlagFrameFile>* slot) {
-    core::FlagSpec spec;
-    spec.name = "--click";
-    spec.kind = core::FlagKind::FrameFile;
-    spec.valueName = "FRAME:PATH";
-    spec.help = "click the middle of the user-interface object PATH (name or slash path) in frame FRAME (repeatable)";
-    spec.apply = [slot](const core::FlagValue& v) { slot->push_back(std::get<core::FlagFrameFile>(v)); };
-    registry.Add(std::move(spec));
+    registry.AddFrameFile("--click",
+                          "click the middle of the user-interface object PATH (name or slash path) in frame FRAME "
+                          "(repeatable)",
+                          slot, "FRAME:PATH");
 }
 
 ClickScript::~ClickScript() {

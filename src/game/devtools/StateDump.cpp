@@ -32,13 +32,10 @@ Json StateDumpJson(Contexts& contexts, std::int64_t frame) {
 }
 
 void StateDump::RegisterFlag(core::FlagRegistry& registry, std::vector<core::FlagFrameFile>* slot) {
-    core::FlagSpec spec;
-    spec.name = "--state-dump";
-    spec.kind = core::FlagKind::FrameFile;
-    spec.valueName = "FRAME:FILE.json";
-    spec.help = "write every battle entity with its components to FILE.json at the end of frame FRAME (repeatable)";
-    spec.apply = [slot](const core::FlagValue& v) { slot->push_back(std::get<core::FlagFrameFile>(v)); };
-    registry.Add(std::move(spec));
+    registry.AddFrameFile(
+        "--state-dump",
+        "write every battle entity with its components to FILE.json at the end of frame FRAME (repeatable)", slot,
+        "FRAME:FILE.json");
 }
 
 StateDump::~StateDump() {

@@ -183,9 +183,12 @@ void FlagRegistry::AddSize(std::string name, std::string help, std::optional<Fla
     Add(std::move(spec));
 }
 
-void FlagRegistry::AddFrameFile(std::string name, std::string help, std::vector<FlagFrameFile>* slot) {
-    FlagSpec spec{
-        .name = std::move(name), .kind = FlagKind::FrameFile, .valueName = "FRAME:FILE", .help = std::move(help)};
+void FlagRegistry::AddFrameFile(std::string name, std::string help, std::vector<FlagFrameFile>* slot,
+                                std::string valueName) {
+    FlagSpec spec{.name = std::move(name),
+                  .kind = FlagKind::FrameFile,
+                  .valueName = std::move(valueName),
+                  .help = std::move(help)};
     if (slot) spec.apply = [slot](const FlagValue& v) { slot->push_back(std::get<FlagFrameFile>(v)); };
     Add(std::move(spec));
 }

@@ -79,7 +79,8 @@ public:
     void AddString(std::string name, std::string valueName, std::string help,
                    std::optional<std::string>* slot = nullptr);
     void AddSize(std::string name, std::string help, std::optional<FlagSize>* slot = nullptr);
-    void AddFrameFile(std::string name, std::string help, std::vector<FlagFrameFile>* slot = nullptr);
+    void AddFrameFile(std::string name, std::string help, std::vector<FlagFrameFile>* slot = nullptr,
+                      std::string valueName = "FRAME:FILE");
 
     [[nodiscard]] bool Has(std::string_view name) const;
     [[nodiscard]] const std::vector<FlagSpec>& Flags() const { return flags_; }
