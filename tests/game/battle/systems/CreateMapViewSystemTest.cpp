@@ -111,7 +111,8 @@ TEST_F(CreateMapViewSystemTest, LayoutFourTakesTheSceneObjectAndMakesNoInstance)
 }
 
 // Through the list itself: map and view come in the same pass (places 6 and 7); a new request
-// flags the old map, whose view the cleanup takes away, and gives the new map its own view.
+// flags the old map (releasing its view is the cleanup systems' work) and gives the new map its
+// own view.
 TEST_F(CreateMapViewSystemTest, ASecondRequestReplacesTheMapAndItsViewInOnePass) {
     LogicSystem logic(contexts);
     RequestTemplate("Map_1");
