@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "game/battle/systems/BattleSystemTypes.h"
 #include "game/data/GlobalPersistanceData.h"
 #include "game/data/MyInfoData.h"
 #include "game/data/PlayerInfoSystem.h"
@@ -19,6 +20,8 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/save/Storage.h"
 #include "platform/ui/Canvas.h"
@@ -67,6 +70,9 @@ protected:
         RegisterGameFrameTypes();
         RegisterPopupTypes();
         RegisterLoadingTypes();
+        physics::RegisterTypes();  // the shipped map templates it requests
+        nav::RegisterTypes();
+        RegisterBattleSystemTypes();
         core::SetAssetRoots({assets.path(), TANK_ASSETS_DIR, TANK_GENERATED_DIR});
         core::Layers::SetNames({});
         save::SetDataFolder(assets.path() / "data");

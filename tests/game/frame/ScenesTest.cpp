@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "game/battle/systems/BattleSystemTypes.h"
 #include "game/data/GlobalPersistanceData.h"
 #include "game/data/LogicAccDayCtrl.h"
 #include "game/data/MyAchievementData.h"
@@ -31,6 +32,8 @@
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/save/Storage.h"
@@ -58,6 +61,9 @@ protected:
         RegisterLayerCtrlType();
         RegisterLogicAccDayCtrlType();
         RegisterLoadingTypes();
+        physics::RegisterTypes();  // the match scenes and their map templates
+        nav::RegisterTypes();
+        RegisterBattleSystemTypes();
         core::SetAssetRoots({TANK_ASSETS_DIR, TANK_GENERATED_DIR});
         core::Layers::SetNames({});
         save::SetDataFolder(assets.path() / "data");
@@ -101,6 +107,11 @@ class SceneFileTest : public ScenesTest, public ::testing::WithParamInterface<Sc
 
 TEST_P(SceneFileTest, LoadsCleanlyWithItsObjects) {
     const SceneCase& c = GetParam();
+    // The loading page's map request comes before a match scene.
+    if (c.match) {
+        LoadingScenesCtrl::PrepareMap(c.index);
+        Frames(1);
+    }
     engine->LoadScene(c.index);
     ASSERT_EQ(ActiveScene(), c.index);
     Frames(3);

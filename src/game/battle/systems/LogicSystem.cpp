@@ -5,6 +5,8 @@
 
 #include "game/battle/systems/AddSpeedSystem.h"
 #include "game/battle/systems/AttackSpeedSystem.h"
+#include "game/battle/systems/CreateMapEntitySystem.h"
+#include "game/battle/systems/CreateMapViewSystem.h"
 #include "game/battle/systems/InputSystem.h"
 #include "game/ecs/Contexts.h"
 
@@ -13,9 +15,9 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //   2 Emplace<InvincibleTimeCoolDownSystem>(contexts);
     //   3 Emplace<UpSkillSystem>(contexts);
     //   4 Emplace<UpLevelSystem>(contexts);
-    Emplace<AddSpeedSystem>(contexts);  //   5
-    //   6 Emplace<CreateMapEntitySystem>(contexts);
-    //   7 Emplace<CreateMapViewSystem>(contexts);
+    Emplace<AddSpeedSystem>(contexts);         //   5
+    Emplace<CreateMapEntitySystem>(contexts);  //   6
+    Emplace<CreateMapViewSystem>(contexts);    //   7
     //   8 Emplace<CreateBloodEntitySystem>(contexts);
     //   9 Emplace<CreateBloodViewSystem>(contexts);
     //  10 Emplace<CreateExpEntitySystem>(contexts);

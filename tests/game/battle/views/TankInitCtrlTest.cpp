@@ -20,6 +20,7 @@
 #include "game/menus/GuidanceSettingDate.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -137,6 +138,14 @@ protected:
         tables->_AIInitConfigure = {AIInitRow()};
         tables->_AIConfigure = {CountsRow({{1, "2"}, {3, "1"}})};
         UseTables();
+        // The loading page's request of the map that the map systems show in the first pass.
+        assets.Write("resources/Map_1.json", R"({"name": "Map_1"})");
+        GlobalPersistanceData::mapResQueest = core::Resources::LoadAsync<core::TemplateAsset>("Map_1");
+        Frames(1);
+    }
+    ~MatchSetUpTest() override {
+        GlobalPersistanceData::mapResQueest.reset();
+        core::Resources::ClearCache();
     }
 
     static AIInitConfigure AIInitRow() {
