@@ -5,6 +5,7 @@
 
 #include "game/battle/systems/AddSpeedSystem.h"
 #include "game/battle/systems/AttackSpeedSystem.h"
+#include "game/battle/systems/CleanViewObjectSystem.h"
 #include "game/battle/systems/InputSystem.h"
 #include "game/ecs/Contexts.h"
 
@@ -101,9 +102,9 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  90 Emplace<CreateBattleAirDropPropViewSystem>(contexts);
     //  91 Emplace<MineSkillSystem>(contexts);
     //  92 Emplace<NoHealthSystem>(contexts);
-    //  93 Emplace<CleanViewObjectSystem>(contexts);
-    //  94 Emplace<CleanGameEntitySystem>(contexts);
-    //  95 Emplace<CleanInputEntitySystem>(contexts);
+    Emplace<CleanViewObjectSystem>(contexts);   //  93
+    Emplace<CleanGameEntitySystem>(contexts);   //  94
+    Emplace<CleanInputEntitySystem>(contexts);  //  95
     //  96 Emplace<DoubleKillSystem>(contexts);
     //  97 Emplace<DoubleKillViewSysytem>(contexts);
     //  98 Emplace<AutoAddAIExpSystem>(contexts);
