@@ -6,6 +6,7 @@
 #include "game/battle/systems/AddSpeedSystem.h"
 #include "game/battle/systems/AttackSpeedSystem.h"
 #include "game/battle/systems/CleanViewObjectSystem.h"
+#include "game/battle/systems/GameOverSystem.h"
 #include "game/battle/systems/InputSystem.h"
 #include "game/ecs/Contexts.h"
 
@@ -73,7 +74,7 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  61 Emplace<ThroughSystem>(contexts);
     //  62 Emplace<HitColliderBetterSystem>(contexts);
     //  63 Emplace<UpdateHealthSystem>(contexts);
-    //  64 Emplace<GameOverSystem>(contexts);
+    Emplace<GameOverSystem>(contexts);  //  64
     //  65 Emplace<CreatShellEntitySystem>(contexts);
     //  66 Emplace<CreatShellExplosionEntitySystem>(contexts);
     //  67 Emplace<CreatShellExplosionPrefabSystem>(contexts);
