@@ -9,6 +9,9 @@
 #include "game/battle/hud/ChartCtrl.h"
 #include "game/battle/hud/GameCanvasGroupCtrl.h"
 #include "game/battle/hud/GameOverUIController.h"
+#include "game/frame/AndroidBack.h"
+#include "game/frame/PopupTypes.h"
+#include "game/frame/TextViewTypes.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "platform/core/Device.h"
 #include "platform/core/GameObject.h"
@@ -144,6 +147,19 @@ TEST_F(GameOverUITest, AMatchReachesTheResultScreenReplaysAndGoesHome) {
     EXPECT_EQ(game().Count(), 0);
     EXPECT_FALSE(GameOverUIController::instance);  // gone with the battle scene
     EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(GameOverUITest, TheBackKeyOnTheResultGoesHome) {
+    RegisterPopupTypes();
+    RegisterTextViewTypes();
+    auto backAsset = core::Resources::Load<core::TemplateAsset>("UIPrefab/AndroidBack");
+    ASSERT_TRUE(backAsset) << testing::PrintToString(errors());
+    core::Instantiate(*backAsset);
+    ASSERT_TRUE(AndroidBack::instance);
+    GameOverUIController::ShowGameOverUI(2, 3, 0, 10, "Bob", 4);
+    AndroidBack::instance->OnClickAndroidBakc();
+    EXPECT_FALSE(GameCtrl::instance->running);
+    EXPECT_FALSE(GameOverUIController::instance->canvasGroup->interactable);
 }
 
 TEST_F(GameOverUITest, TheTimedBattlefieldsComputerTanksStandWhileTheResultShows) {
