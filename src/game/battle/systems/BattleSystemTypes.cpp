@@ -1,5 +1,7 @@
 #include "game/battle/systems/BattleSystemTypes.h"
 
+#include "game/battle/hud/GameCanvasGroupCtrl.h"
+#include "game/battle/hud/GameOverUIController.h"
 #include "game/battle/hud/TimmingCtrl.h"
 #include "game/battle/systems/GameCtrl.h"
 #include "game/battle/systems/TestCtrl.h"
@@ -20,4 +22,6 @@ void RegisterBattleSystemTypes() {
     RegisterGrassCtrlType();
     RegisterSpikeweedCtrlType();
     RegisterSpikeWeedTimeCtrlType();
+    RegisterGameCanvasGroupCtrlType();
+    RegisterGameOverUIControllerType();
 }

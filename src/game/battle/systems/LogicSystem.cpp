@@ -7,6 +7,8 @@
 #include "game/battle/systems/AttackSpeedSystem.h"
 #include "game/battle/systems/CreateMapEntitySystem.h"
 #include "game/battle/systems/CreateMapViewSystem.h"
+#include "game/battle/systems/CleanViewObjectSystem.h"
+#include "game/battle/systems/GameOverSystem.h"
 #include "game/battle/systems/InputSystem.h"
 #include "game/ecs/Contexts.h"
 
@@ -74,7 +76,7 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  61 Emplace<ThroughSystem>(contexts);
     //  62 Emplace<HitColliderBetterSystem>(contexts);
     //  63 Emplace<UpdateHealthSystem>(contexts);
-    //  64 Emplace<GameOverSystem>(contexts);
+    Emplace<GameOverSystem>(contexts);  //  64
     //  65 Emplace<CreatShellEntitySystem>(contexts);
     //  66 Emplace<CreatShellExplosionEntitySystem>(contexts);
     //  67 Emplace<CreatShellExplosionPrefabSystem>(contexts);
@@ -103,9 +105,9 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  90 Emplace<CreateBattleAirDropPropViewSystem>(contexts);
     //  91 Emplace<MineSkillSystem>(contexts);
     //  92 Emplace<NoHealthSystem>(contexts);
-    //  93 Emplace<CleanViewObjectSystem>(contexts);
-    //  94 Emplace<CleanGameEntitySystem>(contexts);
-    //  95 Emplace<CleanInputEntitySystem>(contexts);
+    Emplace<CleanViewObjectSystem>(contexts);   //  93
+    Emplace<CleanGameEntitySystem>(contexts);   //  94
+    Emplace<CleanInputEntitySystem>(contexts);  //  95
     //  96 Emplace<DoubleKillSystem>(contexts);
     //  97 Emplace<DoubleKillViewSysytem>(contexts);
     //  98 Emplace<AutoAddAIExpSystem>(contexts);

@@ -111,8 +111,8 @@ TEST_F(CreateMapViewSystemTest, LayoutFourTakesTheSceneObjectAndMakesNoInstance)
 }
 
 // Through the list itself: map and view come in the same pass (places 6 and 7); a new request
-// flags the old map (releasing its view is the cleanup systems' work) and gives the new map its
-// own view.
+// flags the old map, which the cleanup at places 93 and 94 of that pass removes with its view,
+// and gives the new map its own view.
 TEST_F(CreateMapViewSystemTest, ASecondRequestReplacesTheMapAndItsViewInOnePass) {
     LogicSystem logic(contexts);
     RequestTemplate("Map_1");
@@ -125,7 +125,8 @@ TEST_F(CreateMapViewSystemTest, ASecondRequestReplacesTheMapAndItsViewInOnePass)
     RequestTemplate("Map_2");
     RequestMap(2);
     logic.Execute();
-    EXPECT_TRUE(first->isDestroy());
+    EXPECT_EQ(contexts.game().GetGroup(GameMatcher::Map()).Count(), 1);
+    EXPECT_TRUE(firstView->DestroyRequested());
     GameEntity* second = LiveMap();
     ASSERT_NE(second, nullptr);
     ASSERT_NE(second, first);
