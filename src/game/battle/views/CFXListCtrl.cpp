@@ -37,12 +37,11 @@ void CFXListCtrl::OnLateUpdate() {
     Flush();
 }
 
-bool CFXListCtrl::calculateWeightAndMove(size_t i, size_t j) {
+void CFXListCtrl::calculateWeightAndMove(size_t i, size_t j) {
     const CFXObject& a = slots_[cfxList[i]];
     const CFXObject& b = slots_[cfxList[j]];
-    if (core::Vector3::Distance(a.position, b.position) >= kMergeDistance) return false;
+    if (core::Vector3::Distance(a.position, b.position) >= kMergeDistance) return;
     cfxList.erase(cfxList.begin() + static_cast<std::ptrdiff_t>(a.weight < b.weight ? i : j));
-    return true;
 }
 
 void CFXListCtrl::calculateInPoint() {
@@ -57,8 +56,8 @@ void CFXListCtrl::Flush() {
     calculateInPoint();
     if (pool::PoolManager::HasCurrent()) {
         pool::Pool& pool = pool::Pools("p");
-        // By index over the entries of this flush: a spawn hook may queue more, which then
-        // go with this frame's list.
+        // By index over the entries of this flush: a spawn hook may queue more, which are
+        // dropped with this frame's list.
         for (size_t k = 0, n = cfxList.size(); k < n; ++k) {
             const CFXObject& request = slots_[cfxList[k]];
             if (!request.VFXGO) continue;

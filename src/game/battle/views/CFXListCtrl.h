@@ -40,8 +40,8 @@ public:
     void OnLateUpdate() override;
 
 private:
-    // Did entry i and entry j merge? Removes the lower one (on equal weights the later).
-    bool calculateWeightAndMove(size_t i, size_t j);
+    // When entries i and j lie too close, removes the lower one (on equal weights the later).
+    void calculateWeightAndMove(size_t i, size_t j);
 
     // Copies live in slots that are reused from frame to frame, so refilling one reuses its
     // text buffer; the queue and the merge work on slot numbers.
