@@ -5,10 +5,15 @@
 #include "game/battle/hud/TimmingCtrl.h"
 #include "game/battle/systems/GameCtrl.h"
 #include "game/battle/systems/TestCtrl.h"
+#include "game/battle/views/CFXAuto.h"
+#include "game/battle/views/CFXListCtrl.h"
 #include "game/battle/views/GrassCtrl.h"
+#include "game/battle/views/RotateGame.h"
+#include "game/battle/views/SetParticalPos.h"
 #include "game/battle/views/SpikeWeedTimeCtrl.h"
 #include "game/battle/views/SpikeweedCtrl.h"
 #include "game/battle/views/TankInitCtrl.h"
+#include "game/battle/views/UpdateParticalPosition.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterBattleSystemTypes() {
@@ -24,4 +29,9 @@ void RegisterBattleSystemTypes() {
     RegisterSpikeWeedTimeCtrlType();
     RegisterGameCanvasGroupCtrlType();
     RegisterGameOverUIControllerType();
+    core::RegisterType<CFXListCtrl>("CFXListCtrl");
+    core::RegisterType<CFXAuto>("CFXAuto");
+    core::RegisterType<UpdateParticalPosition>("UpdateParticalPosition");
+    core::RegisterType<RotateGame>("RotateGame").Field("speed", &RotateGame::speed);
+    core::RegisterType<SetParticalPos>("SetParticalPos");
 }

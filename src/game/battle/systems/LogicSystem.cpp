@@ -5,9 +5,9 @@
 
 #include "game/battle/systems/AddSpeedSystem.h"
 #include "game/battle/systems/AttackSpeedSystem.h"
+#include "game/battle/systems/CleanViewObjectSystem.h"
 #include "game/battle/systems/CreateMapEntitySystem.h"
 #include "game/battle/systems/CreateMapViewSystem.h"
-#include "game/battle/systems/CleanViewObjectSystem.h"
 #include "game/battle/systems/GameOverSystem.h"
 #include "game/battle/systems/InputSystem.h"
 #include "game/ecs/Contexts.h"
