@@ -18,6 +18,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/AssetPaths.h"
 #include "platform/core/Template.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/save/Storage.h"
 #include "platform/ui/Ui.h"
@@ -30,6 +32,8 @@ class BattleTest : public testing_support::EngineTest {
 protected:
     BattleTest() {
         core::RegisterCoreTypes();
+        physics::RegisterTypes();
+        nav::RegisterTypes();
         render::RegisterTypes();
         audio::RegisterTypes();
         ui::RegisterTypes();

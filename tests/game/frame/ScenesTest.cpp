@@ -31,6 +31,8 @@
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/save/Storage.h"
@@ -47,6 +49,8 @@ class ScenesTest : public testing_support::EngineTest {
 protected:
     ScenesTest() {
         core::RegisterCoreTypes();
+        physics::RegisterTypes();  // the arena scenes make tank bodies
+        nav::RegisterTypes();
         render::RegisterTypes();
         ui::RegisterTypes();
         audio::RegisterTypes();
