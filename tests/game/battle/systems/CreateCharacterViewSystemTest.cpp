@@ -86,12 +86,12 @@ TEST_F(CharacterViewTest, EveryTankOfAMatchGetsOneBodyWithItsIDAtItsPlace) {
 TEST_F(CharacterViewTest, TheBodyIsLinkedThenAnnouncedOnceMore) {
     CreateCharacterViewSystem creator(Contexts::sharedInstance());
     int announced = 0;
-    game()
-        .GetGroup(GameMatcher::ViewObject())
-        .OnEntityAdded()
-        .Subscribe([&](ecs::Group&, ecs::Entity*, int, ecs::IComponent*) { ++announced; });
+    ecs::Group& views = game().GetGroup(GameMatcher::ViewObject());
+    const ecs::HandlerId listener =
+        views.OnEntityAdded().Subscribe([&](ecs::Group&, ecs::Entity*, int, ecs::IComponent*) { ++announced; });
     GameEntity* character = MakeCharacter(7, {3, 0, -7});
     Pass(creator);
+    views.OnEntityAdded().Unsubscribe(listener);  // the shared context outlives this test
     ASSERT_NE(Body(character), nullptr);
     EXPECT_EQ(announced, 2);  // linked, then replaced with the same body
     EXPECT_EQ(Body(character)->transform()->position(), Vector3(3, 0, -7));
