@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "game/battle/systems/BattleSystemTypes.h"
 #include "game/battle/systems/GameCtrl.h"
@@ -18,6 +19,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/AssetPaths.h"
 #include "platform/core/Template.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/save/Storage.h"
 #include "platform/ui/Ui.h"
@@ -30,6 +33,8 @@ class BattleTest : public testing_support::EngineTest {
 protected:
     BattleTest() {
         core::RegisterCoreTypes();
+        physics::RegisterTypes();
+        nav::RegisterTypes();
         render::RegisterTypes();
         audio::RegisterTypes();
         ui::RegisterTypes();
@@ -43,6 +48,7 @@ protected:
         tables = std::make_shared<TankGameData>(*MyInfoData::gameData());
     }
     ~BattleTest() override {
+        GlobalPersistanceData::mapResQueest.reset();
         RandomPosition::SetDownCast(nullptr);
         engine.reset();
         Contexts::sharedInstance().Reset();
@@ -60,6 +66,13 @@ protected:
         GlobalPersistanceData::currentMapIndex = 1;
         GameCtrl::freeUp = 0;
         GlobalPersistanceData::MyCurrentTankID.SetValue(GlobalPersistanceData::kStartTankId);
+    }
+    // The loading page's request of the map that the map systems show in a match's first pass:
+    // a bare template of that name, so a set-up test needs no real layout.
+    void RequestBareMap(const std::string& name = "Map_1") {
+        assets.Write("resources/" + name + ".json", R"({"name": ")" + name + R"("})");
+        core::Resources::ClearCache();
+        GlobalPersistanceData::mapResQueest = core::Resources::LoadAsync<core::TemplateAsset>(name);
     }
     // Makes the changed copy of the tables the ones every lookup reads.
     void UseTables() { MyInfoData::SetGameData(tables); }

@@ -61,7 +61,7 @@ protected:
         RegisterLayerCtrlType();
         RegisterLogicAccDayCtrlType();
         RegisterLoadingTypes();
-        physics::RegisterTypes();  // the match scenes and their map templates
+        physics::RegisterTypes();  // the match scenes, their map templates and tank bodies
         nav::RegisterTypes();
         RegisterBattleSystemTypes();
         core::SetAssetRoots({TANK_ASSETS_DIR, TANK_GENERATED_DIR});

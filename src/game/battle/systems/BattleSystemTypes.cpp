@@ -12,6 +12,7 @@
 #include "game/battle/views/SetParticalPos.h"
 #include "game/battle/views/SpikeWeedTimeCtrl.h"
 #include "game/battle/views/SpikeweedCtrl.h"
+#include "game/battle/views/TankCharacterCtrl.h"
 #include "game/battle/views/TankInitCtrl.h"
 #include "game/battle/views/UpdateParticalPosition.h"
 #include "platform/core/TypeRegistry.h"
@@ -23,6 +24,7 @@ void RegisterBattleSystemTypes() {
     core::RegisterType<TestCtrl>("TestCtrl");
     RegisterGameCtrlType();
     RegisterTankInitCtrlType();
+    RegisterTankCharacterCtrlType();
     RegisterTimmingTypes();
     RegisterGrassCtrlType();
     RegisterSpikeweedCtrlType();

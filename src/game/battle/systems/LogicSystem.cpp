@@ -6,6 +6,7 @@
 #include "game/battle/systems/AddSpeedSystem.h"
 #include "game/battle/systems/AttackSpeedSystem.h"
 #include "game/battle/systems/CleanViewObjectSystem.h"
+#include "game/battle/systems/CreateCharacterViewSystem.h"
 #include "game/battle/systems/CreateMapEntitySystem.h"
 #include "game/battle/systems/CreateMapViewSystem.h"
 #include "game/battle/systems/GameOverSystem.h"
@@ -62,7 +63,7 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  47 Emplace<SkillCDViewSystem>(contexts);
     //  48 Emplace<SpikeweedSystem>(contexts);
     //  49 Emplace<GrassSystem>(contexts);
-    //  50 Emplace<CreateCharacterViewSystem>(contexts);
+    Emplace<CreateCharacterViewSystem>(contexts);  //  50
     //  51 Emplace<MoreAttackSkillSystem>(contexts);
     Emplace<AttackSpeedSystem>(contexts);  //  52
     //  53 Emplace<AIUpdateSystem>(contexts);

@@ -138,15 +138,10 @@ protected:
         tables->_AIInitConfigure = {AIInitRow()};
         tables->_AIConfigure = {CountsRow({{1, "2"}, {3, "1"}})};
         UseTables();
-        // The loading page's request of the map that the map systems show in the first pass.
-        assets.Write("resources/Map_1.json", R"({"name": "Map_1"})");
-        GlobalPersistanceData::mapResQueest = core::Resources::LoadAsync<core::TemplateAsset>("Map_1");
+        RequestBareMap();
         Frames(1);
     }
-    ~MatchSetUpTest() override {
-        GlobalPersistanceData::mapResQueest.reset();
-        core::Resources::ClearCache();
-    }
+    ~MatchSetUpTest() override { core::Resources::ClearCache(); }
 
     static AIInitConfigure AIInitRow() {
         AIInitConfigure row{};
