@@ -6,6 +6,7 @@
 #include "game/battle/systems/AddSpeedSystem.h"
 #include "game/battle/systems/AttackSpeedSystem.h"
 #include "game/battle/systems/InputSystem.h"
+#include "game/battle/systems/JoystickInputSystem.h"
 #include "game/ecs/Contexts.h"
 
 LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
@@ -35,7 +36,7 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  24 Emplace<ShellDistitySystem>(contexts);
     Emplace<InputSystem>(contexts);  //  25
     //  26 Emplace<PropInputSystem>(contexts);
-    //  27 Emplace<JoystickInputSystem>(contexts);
+    Emplace<JoystickInputSystem>(contexts);  //  27
     //  28 Emplace<JoystickMoveSystem>(contexts);
     //  29 Emplace<FireSystem>(contexts);
     //  30 Emplace<CreatFireEffectEntitySystem>(contexts);
