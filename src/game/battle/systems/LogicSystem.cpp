@@ -7,6 +7,7 @@
 #include "game/battle/systems/AttackSpeedSystem.h"
 #include "game/battle/systems/InputSystem.h"
 #include "game/battle/systems/JoystickInputSystem.h"
+#include "game/battle/systems/JoystickMoveSystem.h"
 #include "game/ecs/Contexts.h"
 
 LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
@@ -37,7 +38,7 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     Emplace<InputSystem>(contexts);  //  25
     //  26 Emplace<PropInputSystem>(contexts);
     Emplace<JoystickInputSystem>(contexts);  //  27
-    //  28 Emplace<JoystickMoveSystem>(contexts);
+    Emplace<JoystickMoveSystem>(contexts);   //  28
     //  29 Emplace<FireSystem>(contexts);
     //  30 Emplace<CreatFireEffectEntitySystem>(contexts);
     //  31 Emplace<SkillInputSystem>(contexts);
