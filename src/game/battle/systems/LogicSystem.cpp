@@ -11,6 +11,8 @@
 #include "game/battle/systems/CreateMapViewSystem.h"
 #include "game/battle/systems/GameOverSystem.h"
 #include "game/battle/systems/InputSystem.h"
+#include "game/battle/systems/JoystickInputSystem.h"
+#include "game/battle/systems/JoystickMoveSystem.h"
 #include "game/ecs/Contexts.h"
 
 LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
@@ -40,8 +42,8 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  24 Emplace<ShellDistitySystem>(contexts);
     Emplace<InputSystem>(contexts);  //  25
     //  26 Emplace<PropInputSystem>(contexts);
-    //  27 Emplace<JoystickInputSystem>(contexts);
-    //  28 Emplace<JoystickMoveSystem>(contexts);
+    Emplace<JoystickInputSystem>(contexts);  //  27
+    Emplace<JoystickMoveSystem>(contexts);   //  28
     //  29 Emplace<FireSystem>(contexts);
     //  30 Emplace<CreatFireEffectEntitySystem>(contexts);
     //  31 Emplace<SkillInputSystem>(contexts);
