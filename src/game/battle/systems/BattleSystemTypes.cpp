@@ -3,6 +3,7 @@
 #include "game/battle/hud/TimmingCtrl.h"
 #include "game/battle/systems/GameCtrl.h"
 #include "game/battle/systems/TestCtrl.h"
+#include "game/battle/views/TankCtrl.h"
 #include "game/battle/views/TankInitCtrl.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -13,5 +14,6 @@ void RegisterBattleSystemTypes() {
     core::RegisterType<TestCtrl>("TestCtrl");
     RegisterGameCtrlType();
     RegisterTankInitCtrlType();
+    RegisterTankCtrlType();
     RegisterTimmingTypes();
 }

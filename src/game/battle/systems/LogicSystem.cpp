@@ -5,6 +5,7 @@
 
 #include "game/battle/systems/AddSpeedSystem.h"
 #include "game/battle/systems/AttackSpeedSystem.h"
+#include "game/battle/systems/CreateTankViewSystem.h"
 #include "game/battle/systems/InputSystem.h"
 #include "game/ecs/Contexts.h"
 
@@ -30,7 +31,7 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  19 Emplace<ReviveSystem>(contexts);
     //  20 Emplace<ReviveCoolDownSystem>(contexts);
     //  21 Emplace<EatPropSystem>(contexts);
-    //  22 Emplace<CreateTankViewSystem>(contexts);
+    Emplace<CreateTankViewSystem>(contexts);  //  22
     //  23 Emplace<VelocitySystem>(contexts);
     //  24 Emplace<ShellDistitySystem>(contexts);
     Emplace<InputSystem>(contexts);  //  25
