@@ -295,9 +295,15 @@ void SpriteRenderer::Emit(DrawContext& ctx) {
         return;
     }
     Vector4 tile = tilingProperty.empty() ? Vector4{1, 1, 0, 0} : properties.GetVector(tilingProperty, {1, 1, 0, 0});
-    // A frame of the strip is a tiling of 1/n across, offset by the frame.
-    const float frame = 1.0f / static_cast<float>(n);
-    tile = {tile.x * frame, tile.y, (tile.z + static_cast<float>(CurrentColumn())) * frame, tile.w};
+    // A frame of the strip is its share of the width, and never reaches past it: a frame
+    // edge computed a rounding step beyond 1 would ask the back end for a wrapping texture.
+    const int column = CurrentColumn();
+    const float left = static_cast<float>(column) / static_cast<float>(n);
+    const float right = column + 1 == n ? 1.0f : static_cast<float>(column + 1) / static_cast<float>(n);
+    auto u = [&](float base) {
+        const float x = base * tile.x + tile.z;
+        return n == 1 ? x : std::clamp(left + x * (right - left), left, right);
+    };
     ctx.Start(*this, s->image);
     Color c = EffectiveColor();
     Vector2 h = sz * 0.5f;
@@ -309,8 +315,7 @@ void SpriteRenderer::Emit(DrawContext& ctx) {
     for (int i = 0; i < 4 && ok; ++i) ok = ctx.Local(corner[i], screen[i]);
     if (ok) {
         uint32_t v[4];
-        for (int i = 0; i < 4; ++i)
-            v[i] = ctx.Vertex(screen[i], c, uv[i][0] * tile.x + tile.z, uv[i][1] * tile.y + tile.w);
+        for (int i = 0; i < 4; ++i) v[i] = ctx.Vertex(screen[i], c, u(uv[i][0]), uv[i][1] * tile.y + tile.w);
         ctx.list.AddQuad(v[0], v[1], v[2], v[3]);
     }
     ctx.Finish();

@@ -233,6 +233,17 @@ TEST_F(RenderTest, SpriteFramesFollowAFloatPropertyAndPropertyNamesCanBeChosen) 
         EXPECT_TRUE(Near(At(backend, cam->WorldToScreenPoint({0, 0, 0})), centreOf[c.shown], 0.05f)) << c.what;
     }
 
+    // The last of seven frames ends at the image's edge exactly, never a rounding step past
+    // it, which the back end would take for a wrapping texture.
+    sprite->columns = 7;
+    sprite->properties.SetFloat("_Frame", -1);
+    Paint();
+    for (const render::DrawVertex& v : list.vertices()) {
+        EXPECT_GE(v.u, 0.0f);
+        EXPECT_LE(v.u, 1.0f);
+    }
+    sprite->columns = 3;
+
     // The default names: "_MainTex" replaces the sprite, "_Tile" is a vector; other names leave both alone.
     sprite->properties = {};
     sprite->properties.SetFloat("_Frame", 1);
