@@ -72,7 +72,8 @@ Drawable::Drawable(const Drawable& other)
       layer(other.layer),
       sortingOrder(other.sortingOrder),
       color(other.color),
-      properties(other.properties) {
+      properties(other.properties),
+      mixColorProperty(other.mixColorProperty) {
     Registry().push_back(this);
 }
 Drawable::~Drawable() {
@@ -86,6 +87,11 @@ const std::vector<Drawable*>& Drawable::All() {
 Color Drawable::EffectiveColor() const {
     Color c = color;
     if (properties.Has("_Color")) c = c * properties.GetColor("_Color");
+    if (!mixColorProperty.empty() && properties.Has(mixColorProperty)) {
+        const Color m = properties.GetColor(mixColorProperty);
+        const float k = core::Mathf::Clamp01(m.a);
+        c = {c.r + (m.r - c.r) * k, c.g + (m.g - c.g) * k, c.b + (m.b - c.b) * k, c.a};
+    }
     if (properties.Has("_Alpha")) c.a *= properties.GetFloat("_Alpha");
     return c;
 }
@@ -265,18 +271,39 @@ void LineRenderer::Emit(DrawContext& ctx) {
     ctx.Finish();
 }
 
+int SpriteRenderer::CurrentColumn() const {
+    const int n = std::max(1, columns);
+    if (n == 1 || columnProperty.empty() || !properties.Has(columnProperty)) return 0;
+    const float wanted = std::round(properties.GetFloat(columnProperty));
+    if (!std::isfinite(wanted)) return 0;
+    const int column = static_cast<int>(std::fmod(wanted, static_cast<float>(n)));
+    return column < 0 ? column + n : column;
+}
+
 void SpriteRenderer::Emit(DrawContext& ctx) {
-    std::string path = properties.Has("_MainTex") ? properties.GetTexture("_MainTex") : sprite;
+    const bool replaced = !textureProperty.empty() && properties.Has(textureProperty);
+    std::string path = replaced ? properties.GetTexture(textureProperty) : sprite;
     std::shared_ptr<Sprite> s = path.empty() ? nullptr : core::Resources::Load<Sprite>(path);
+    const int n = std::max(1, columns);
     Vector2 sz = size;
-    if (s && s->image && sz.x == 0 && sz.y == 0) sz = {static_cast<float>(s->width()), static_cast<float>(s->height())};
+    if (s && s->image && sz.x == 0 && sz.y == 0)
+        sz = {static_cast<float>(s->width()) / static_cast<float>(n), static_cast<float>(s->height())};
     if (!s || !s->image || sz.x == 0 || sz.y == 0) {
         // A missing sprite draws as nothing, as the game expects.
         ctx.Start(*this);
         ctx.Finish();
         return;
     }
-    Vector4 tile = properties.GetVector("_Tile", {1, 1, 0, 0});
+    Vector4 tile = tilingProperty.empty() ? Vector4{1, 1, 0, 0} : properties.GetVector(tilingProperty, {1, 1, 0, 0});
+    // A frame of the strip is its share of the width, and never reaches past it: a frame
+    // edge computed a rounding step beyond 1 would ask the back end for a wrapping texture.
+    const int column = CurrentColumn();
+    const float left = static_cast<float>(column) / static_cast<float>(n);
+    const float right = column + 1 == n ? 1.0f : static_cast<float>(column + 1) / static_cast<float>(n);
+    auto u = [&](float base) {
+        const float x = base * tile.x + tile.z;
+        return n == 1 ? x : std::clamp(left + x * (right - left), left, right);
+    };
     ctx.Start(*this, s->image);
     Color c = EffectiveColor();
     Vector2 h = sz * 0.5f;
@@ -288,8 +315,7 @@ void SpriteRenderer::Emit(DrawContext& ctx) {
     for (int i = 0; i < 4 && ok; ++i) ok = ctx.Local(corner[i], screen[i]);
     if (ok) {
         uint32_t v[4];
-        for (int i = 0; i < 4; ++i)
-            v[i] = ctx.Vertex(screen[i], c, uv[i][0] * tile.x + tile.z, uv[i][1] * tile.y + tile.w);
+        for (int i = 0; i < 4; ++i) v[i] = ctx.Vertex(screen[i], c, u(uv[i][0]), uv[i][1] * tile.y + tile.w);
         ctx.list.AddQuad(v[0], v[1], v[2], v[3]);
     }
     ctx.Finish();
@@ -519,7 +545,8 @@ static core::TypeBuilder<T> DrawableType(std::string name) {
     b.Field("layer", static_cast<int T::*>(&T::layer))
         .Field("sortingOrder", static_cast<int T::*>(&T::sortingOrder))
         .Field("color", static_cast<Color T::*>(&T::color))
-        .Field("properties", static_cast<MaterialProperties T::*>(&T::properties));
+        .Field("properties", static_cast<MaterialProperties T::*>(&T::properties))
+        .Field("mixColorProperty", static_cast<std::string T::*>(&T::mixColorProperty));
     return b;
 }
 
@@ -540,7 +567,11 @@ void RegisterDrawableTypes() {
         .Field("loop", &LineRenderer::loop);
     DrawableType<SpriteRenderer>("SpriteRenderer")
         .Field("sprite", &SpriteRenderer::sprite)
-        .Field("size", &SpriteRenderer::size);
+        .Field("size", &SpriteRenderer::size)
+        .Field("textureProperty", &SpriteRenderer::textureProperty)
+        .Field("tilingProperty", &SpriteRenderer::tilingProperty)
+        .Field("columns", &SpriteRenderer::columns)
+        .Field("columnProperty", &SpriteRenderer::columnProperty);
     DrawableType<TextRenderer>("TextRenderer")
         .Field("text", &TextRenderer::text)
         .Field("fontSize", &TextRenderer::fontSize)

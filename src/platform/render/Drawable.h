@@ -22,7 +22,9 @@ using core::Vector4;
 // Named values a view sets and reads ("_Color", "_Alpha", "_MainTex", "_Tile",
 // "_LockOn", "_SafeCenter", ...). The generic drawables use "_Color" (a tint),
 // "_Alpha" (times the alpha), "_MainTex" (a sprite path) and "_Tile" (x, y
-// tiling, z, w offset of a sprite); the rest are kept for the views to read.
+// tiling, z, w offset of a sprite); a drawable may name other properties for
+// these roles (see `mixColorProperty` and the sprite's property names); the
+// rest are kept for the views to read.
 class MaterialProperties {
 public:
     void SetFloat(std::string_view name, float value);
@@ -59,9 +61,12 @@ public:
     int sortingOrder = 0;
     Color color = Color::White();
     MaterialProperties properties;
+    // A colour property blended over the tinted colour by its own alpha (0 leaves the
+    // colour as it is, 1 replaces it), e.g. a hurt flash; empty: none.
+    std::string mixColorProperty;
 
     [[nodiscard]] DrawLayer drawLayer() const { return static_cast<DrawLayer>(layer); }
-    // The base colour with the "_Color" tint and the "_Alpha" factor applied.
+    // The base colour with the "_Color" tint, the mix colour and the "_Alpha" factor applied.
     [[nodiscard]] Color EffectiveColor() const;
     // Bounds of what was drawn in the last built draw list; empty when nothing was.
     [[nodiscard]] const ScreenRect& lastScreenRect() const { return lastRect_; }
@@ -119,10 +124,20 @@ public:
 };
 
 // A sprite resource ("UI/coin") stretched over `size`, centred; tinted by the colour.
+// The image may be a strip of `columns` equal frames side by side; the frame shown is
+// the float property `columnProperty` rounded, counted from the left and wrapping
+// both ways (-1 is the last frame), frame 0 while the property is unset.
 class SpriteRenderer : public Drawable {
 public:
     std::string sprite;
-    core::Vector2 size = {1, 1};  ///< world units, or pixels on the screen layer; {0,0} takes the image's pixels
+    core::Vector2 size = {1, 1};  ///< world units, or pixels on the screen layer; {0,0} takes one frame's pixels
+    std::string textureProperty = "_MainTex";  ///< a texture property that replaces `sprite`; empty: none
+    std::string tilingProperty = "_Tile";      ///< a vector property: x, y tiling, z, w offset; empty: none
+    int columns = 1;                           ///< frames side by side in the image
+    std::string columnProperty;                ///< float property choosing the frame; empty: frame 0
+
+    // The frame shown now, 0 to columns - 1.
+    [[nodiscard]] int CurrentColumn() const;
     void Emit(DrawContext& ctx) override;
 };
 

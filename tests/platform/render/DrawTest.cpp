@@ -184,6 +184,99 @@ TEST_F(RenderTest, SpriteDrawsTintedAndAMissingOneDrawsNothing) {
     EXPECT_TRUE(ErrorContains("UI/nothing-here"));
 }
 
+// A strip of three 8x8 frames, red | green | blue, written through the back end.
+void WriteStrip(const std::filesystem::path& file) {
+    render::SoftwareBackend strip(24, 8);
+    render::DrawList frames;
+    const Color colours[3] = {Color::Red(), Color::Green(), Color::Blue()};
+    for (int i = 0; i < 3; ++i) {
+        frames.Begin(render::DrawLayer::Screen, 0);
+        const float x = 8.0f * i;
+        uint32_t a = frames.AddVertex(x, 0, colours[i]), b = frames.AddVertex(x, 8, colours[i]);
+        uint32_t c = frames.AddVertex(x + 8, 8, colours[i]), d = frames.AddVertex(x + 8, 0, colours[i]);
+        frames.AddQuad(a, b, c, d);
+        frames.End();
+    }
+    strip.Paint(frames);
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(strip.SavePng(file.string()));
+}
+
+TEST_F(RenderTest, SpriteFramesFollowAFloatPropertyAndPropertyNamesCanBeChosen) {
+    render::Camera* cam = AddCamera();
+    WriteStrip(assets.path() / "resources/Test/strip.png");
+    WriteStrip(assets.path() / "resources/Test/other.png");
+    auto* sprite = Add<render::SpriteRenderer>("skin");
+    sprite->sprite = "Test/strip";
+    sprite->size = {2, 2};
+    sprite->columns = 3;
+    sprite->columnProperty = "_Frame";
+    sprite->tilingProperty = "";
+    const Color centreOf[3] = {Color::Red(), Color::Green(), Color::Blue()};
+    struct Case {
+        const char* what;
+        bool set;
+        float frame;
+        int shown;
+    };
+    const Case cases[] = {{"unset", false, 0, 0},
+                          {"first", true, 0, 0},
+                          {"third", true, 2, 2},
+                          {"rounded", true, 0.6f, 1},
+                          {"-1 wraps to the last", true, -1, 2},
+                          {"past the end wraps", true, 4, 1}};
+    for (const Case& c : cases) {
+        sprite->properties = {};
+        if (c.set) sprite->properties.SetFloat("_Frame", c.frame);
+        EXPECT_EQ(sprite->CurrentColumn(), c.shown) << c.what;
+        Paint();
+        EXPECT_TRUE(Near(At(backend, cam->WorldToScreenPoint({0, 0, 0})), centreOf[c.shown], 0.05f)) << c.what;
+    }
+
+    // The last of seven frames ends at the image's edge exactly, never a rounding step past
+    // it, which the back end would take for a wrapping texture.
+    sprite->columns = 7;
+    sprite->properties.SetFloat("_Frame", -1);
+    Paint();
+    for (const render::DrawVertex& v : list.vertices()) {
+        EXPECT_GE(v.u, 0.0f);
+        EXPECT_LE(v.u, 1.0f);
+    }
+    sprite->columns = 3;
+
+    // The default names: "_MainTex" replaces the sprite, "_Tile" is a vector; other names leave both alone.
+    sprite->properties = {};
+    sprite->properties.SetFloat("_Frame", 1);
+    sprite->properties.SetVector("_Tile", {1, 1, 1, 0});  // ignored: no tiling property here
+    sprite->properties.SetTexture("_Texture", "Test/nothing-here");
+    Paint();
+    EXPECT_TRUE(Near(At(backend, cam->WorldToScreenPoint({0, 0, 0})), Color::Green(), 0.05f));
+    sprite->textureProperty = "_Texture";
+    Paint();
+    EXPECT_FALSE(sprite->drawnLastFrame()) << "a missing replacement draws nothing";
+    sprite->properties.SetTexture("_Texture", "Test/other");
+    Paint();
+    EXPECT_TRUE(Near(At(backend, cam->WorldToScreenPoint({0, 0, 0})), Color::Green(), 0.05f));
+}
+
+TEST_F(RenderTest, AMixColourPropertyBlendsOverTheColourByItsAlpha) {
+    render::Camera* cam = AddCamera();
+    auto* box = Add<render::BoxRenderer>("hull");
+    box->size = {2, 2};
+    box->color = Color(0, 0, 1);
+    box->mixColorProperty = "_HitColor";
+    EXPECT_EQ(box->EffectiveColor(), Color(0, 0, 1)) << "unset: no change";
+    box->properties.SetColor("_HitColor", Color(1, 0, 0, 0));
+    EXPECT_EQ(box->EffectiveColor(), Color(0, 0, 1)) << "alpha 0: no change";
+    box->properties.SetColor("_HitColor", Color(1, 0, 0, 0.5f));
+    EXPECT_EQ(box->EffectiveColor(), Color(0.5f, 0, 0.5f, 1)) << "alpha is the blend, not the drawn alpha";
+    box->properties.SetColor("_HitColor", Color(1, 0, 0, 1));
+    Paint();
+    EXPECT_TRUE(Near(At(backend, cam->WorldToScreenPoint({0, 0, 0})), Color::Red()));
+    box->mixColorProperty = "";
+    EXPECT_EQ(box->EffectiveColor(), Color(0, 0, 1)) << "without a name the property is only kept";
+}
+
 TEST_F(RenderTest, ParticlesLiveTheirLifeAndStopOverChildren) {
     auto* root = Add<render::ParticleSystem>("burst");
     root->count = 10;

@@ -13,6 +13,7 @@
 #include "game/battle/views/SpikeWeedTimeCtrl.h"
 #include "game/battle/views/SpikeweedCtrl.h"
 #include "game/battle/views/TankCharacterCtrl.h"
+#include "game/battle/views/TankCtrl.h"
 #include "game/battle/views/TankInitCtrl.h"
 #include "game/battle/views/UpdateParticalPosition.h"
 #include "platform/core/TypeRegistry.h"
@@ -25,6 +26,7 @@ void RegisterBattleSystemTypes() {
     RegisterGameCtrlType();
     RegisterTankInitCtrlType();
     RegisterTankCharacterCtrlType();
+    RegisterTankCtrlType();
     RegisterTimmingTypes();
     RegisterGrassCtrlType();
     RegisterSpikeweedCtrlType();

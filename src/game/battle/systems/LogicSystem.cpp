@@ -9,6 +9,7 @@
 #include "game/battle/systems/CreateCharacterViewSystem.h"
 #include "game/battle/systems/CreateMapEntitySystem.h"
 #include "game/battle/systems/CreateMapViewSystem.h"
+#include "game/battle/systems/CreateTankViewSystem.h"
 #include "game/battle/systems/GameOverSystem.h"
 #include "game/battle/systems/InputSystem.h"
 #include "game/battle/systems/JoystickInputSystem.h"
@@ -37,7 +38,7 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  19 Emplace<ReviveSystem>(contexts);
     //  20 Emplace<ReviveCoolDownSystem>(contexts);
     //  21 Emplace<EatPropSystem>(contexts);
-    //  22 Emplace<CreateTankViewSystem>(contexts);
+    Emplace<CreateTankViewSystem>(contexts);  //  22
     //  23 Emplace<VelocitySystem>(contexts);
     //  24 Emplace<ShellDistitySystem>(contexts);
     Emplace<InputSystem>(contexts);  //  25
