@@ -5,7 +5,10 @@
 
 #include "game/battle/systems/AddSpeedSystem.h"
 #include "game/battle/systems/AttackSpeedSystem.h"
+#include "game/battle/systems/GrassSystem.h"
 #include "game/battle/systems/InputSystem.h"
+#include "game/battle/systems/MyViewRendererSystem.h"
+#include "game/battle/systems/RendererTimeSystem.h"
 #include "game/ecs/Contexts.h"
 
 LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
@@ -57,7 +60,7 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  46 Emplace<SelectSkillSystem>(contexts);
     //  47 Emplace<SkillCDViewSystem>(contexts);
     //  48 Emplace<SpikeweedSystem>(contexts);
-    //  49 Emplace<GrassSystem>(contexts);
+    Emplace<GrassSystem>(contexts);  //  49
     //  50 Emplace<CreateCharacterViewSystem>(contexts);
     //  51 Emplace<MoreAttackSkillSystem>(contexts);
     Emplace<AttackSpeedSystem>(contexts);  //  52
@@ -65,9 +68,9 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  54 Emplace<AISystem>(contexts);
     //  55 Emplace<AICharacterMoveSystem>(contexts);
     //  56 Emplace<AIUpLevelSystem>(contexts);
-    //  57 Emplace<RendererTimeSystem>(contexts);
-    //  58 Emplace<RendererTimeCoolDownSystem>(contexts);
-    //  59 Emplace<MyViewRendererSystem>(contexts);
+    Emplace<RendererTimeSystem>(contexts);          //  57
+    Emplace<RendererTimeCoolDownSystem>(contexts);  //  58
+    Emplace<MyViewRendererSystem>(contexts);        //  59
     //  60 Emplace<ElasticSystem>(contexts);
     //  61 Emplace<ThroughSystem>(contexts);
     //  62 Emplace<HitColliderBetterSystem>(contexts);

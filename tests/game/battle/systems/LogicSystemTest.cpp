@@ -66,7 +66,7 @@ TEST(LogicSystem, IsTheNamedListWithTheBuiltPlacesFilled) {
     Contexts contexts;
     LogicSystem logic(contexts);
     EXPECT_EQ(logic.Name(), "tankContext");
-    EXPECT_EQ(logic.Count(), 3);  // places 5, 25 and 52
+    EXPECT_EQ(logic.Count(), 7);  // places 5, 25, 49, 52, 57, 58 and 59
 }
 
 // A fresh tank gets its top speed at place 5 and its first interval at place 52 of its first
