@@ -3,6 +3,10 @@
 #include "game/battle/hud/TimmingCtrl.h"
 #include "game/battle/systems/GameCtrl.h"
 #include "game/battle/systems/TestCtrl.h"
+#include "game/battle/views/GrassCtrl.h"
+#include "game/battle/views/SpikeWeedTimeCtrl.h"
+#include "game/battle/views/SpikeweedCtrl.h"
+#include "game/battle/views/StabEffect.h"
 #include "game/battle/views/TankInitCtrl.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -14,4 +18,8 @@ void RegisterBattleSystemTypes() {
     RegisterGameCtrlType();
     RegisterTankInitCtrlType();
     RegisterTimmingTypes();
+    RegisterGrassCtrlType();
+    RegisterSpikeweedCtrlType();
+    RegisterSpikeWeedTimeCtrlType();
+    RegisterStabEffectType();
 }
