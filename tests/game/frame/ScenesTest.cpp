@@ -38,6 +38,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/save/Storage.h"
 #include "platform/ui/Text.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/Widgets.h"
 #include "support/EngineFixture.h"
@@ -95,6 +96,8 @@ protected:
         for (int i = 0; i < limit && !done(); ++i) Frames(1);
         return done();
     }
+
+    tween::TweenEngine tweens{*engine};  ///< the spike traps of the arena maps move by tweens
 };
 
 struct SceneCase {

@@ -12,6 +12,7 @@
 #include "game/battle/views/SetParticalPos.h"
 #include "game/battle/views/SpikeWeedTimeCtrl.h"
 #include "game/battle/views/SpikeweedCtrl.h"
+#include "game/battle/views/StabEffect.h"
 #include "game/battle/views/TankCharacterCtrl.h"
 #include "game/battle/views/TankCtrl.h"
 #include "game/battle/views/TankInitCtrl.h"
@@ -38,4 +39,5 @@ void RegisterBattleSystemTypes() {
     core::RegisterType<UpdateParticalPosition>("UpdateParticalPosition");
     core::RegisterType<RotateGame>("RotateGame").Field("speed", &RotateGame::speed);
     core::RegisterType<SetParticalPos>("SetParticalPos");
+    RegisterStabEffectType();
 }

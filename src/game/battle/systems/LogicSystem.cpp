@@ -11,9 +11,12 @@
 #include "game/battle/systems/CreateMapViewSystem.h"
 #include "game/battle/systems/CreateTankViewSystem.h"
 #include "game/battle/systems/GameOverSystem.h"
+#include "game/battle/systems/GrassSystem.h"
 #include "game/battle/systems/InputSystem.h"
 #include "game/battle/systems/JoystickInputSystem.h"
 #include "game/battle/systems/JoystickMoveSystem.h"
+#include "game/battle/systems/MyViewRendererSystem.h"
+#include "game/battle/systems/RendererTimeSystem.h"
 #include "game/ecs/Contexts.h"
 
 LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
@@ -67,15 +70,17 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  48 Emplace<SpikeweedSystem>(contexts);
     //  49 Emplace<GrassSystem>(contexts);
     Emplace<CreateCharacterViewSystem>(contexts);  //  50
+    Emplace<GrassSystem>(contexts);                //  49
+    //  50 Emplace<CreateCharacterViewSystem>(contexts);
     //  51 Emplace<MoreAttackSkillSystem>(contexts);
     Emplace<AttackSpeedSystem>(contexts);  //  52
     //  53 Emplace<AIUpdateSystem>(contexts);
     //  54 Emplace<AISystem>(contexts);
     //  55 Emplace<AICharacterMoveSystem>(contexts);
     //  56 Emplace<AIUpLevelSystem>(contexts);
-    //  57 Emplace<RendererTimeSystem>(contexts);
-    //  58 Emplace<RendererTimeCoolDownSystem>(contexts);
-    //  59 Emplace<MyViewRendererSystem>(contexts);
+    Emplace<RendererTimeSystem>(contexts);          //  57
+    Emplace<RendererTimeCoolDownSystem>(contexts);  //  58
+    Emplace<MyViewRendererSystem>(contexts);        //  59
     //  60 Emplace<ElasticSystem>(contexts);
     //  61 Emplace<ThroughSystem>(contexts);
     //  62 Emplace<HitColliderBetterSystem>(contexts);
