@@ -23,13 +23,6 @@ namespace {
 
 using Mode = GlobalPersistanceData::GameMode;
 
-void SetSwitches(bool on) {
-    if (TestCtrl* test = TestCtrl::instance.Get()) {
-        test->ai攻击(on);
-        test->ai移动(on);
-    }
-}
-
 void SetText(const core::Ref<ui::Text>& text, std::string value) {
     if (ui::Text* t = text.Get()) t->SetText(std::move(value));
 }
@@ -75,7 +68,7 @@ void GameOverUIController::ShowGameOverUI(int _killCount, int level, int task, i
     if (trials.isFreePlay && trials.IsFreePlayFinish()) trials.isFreePlay = false;
     screen.setMessage(_killCount, level, task, goldCount, killByWho, rank);
     // The clock has run out: the computer tanks stand while the result shows.
-    if (GlobalPersistanceData::CurrentGameMode == Mode::HighLevel) SetSwitches(false);
+    if (GlobalPersistanceData::CurrentGameMode == Mode::HighLevel) TestCtrl::SwitchBoth(false);
 }
 
 void GameOverUIController::HideGameOverUI() {
@@ -157,7 +150,7 @@ std::string GameOverUIController::KillTip(const std::string& killByWho, int rank
 void GameOverUIController::RePlayGame() {
     ++reGameCount;
     if (ui::Button* button = replayBtn.Get()) button->SetInteractable(false);
-    SetSwitches(true);
+    TestCtrl::SwitchBoth(true);
     GameEvent::evtGameOver.Raise(GameOverOperationType::restart);
     HideGameOverUI();
     if (GameCanvasGroupCtrl* hud = GameCanvasGroupCtrl::instance.Get()) hud->Show();

@@ -36,13 +36,6 @@ namespace {
 
 using Mode = GlobalPersistanceData::GameMode;
 
-void SwitchComputerTanks(bool on) {
-    if (TestCtrl* test = TestCtrl::instance.Get()) {
-        test->ai攻击(on);
-        test->ai移动(on);
-    }
-}
-
 // A configured duration in seconds as passes; nothing (with a report) when the cell is no number.
 std::optional<float> Ticks(std::string_view what, const std::string& seconds) {
     std::optional<float> value = configparse::ParseFloat(seconds);
@@ -138,7 +131,7 @@ void GameCtrl::noHealth(bool state) {
 void GameCtrl::GameOver(GameOverOperationType operation) {
     switch (operation) {
         case GameOverOperationType::restart:
-            SwitchComputerTanks(true);
+            TestCtrl::SwitchBoth(true);
             canRevice(true);
             resetFunc();
             break;

@@ -9,6 +9,13 @@ void TestCtrl::init() {
     core::DontDestroyOnLoad(go);
 }
 
+void TestCtrl::SwitchBoth(bool on) {
+    if (TestCtrl* test = instance.Get()) {
+        test->ai攻击(on);
+        test->ai移动(on);
+    }
+}
+
 void TestCtrl::OnCreate() {
     aiAttack_ = true;
     aiMove_ = true;

@@ -11,6 +11,9 @@ public:
 
     // Makes the persistent switch object when there is none yet.
     static void init();
+    // Both switches at once, as the set-up, the restart and the result screen turn them; nothing
+    // before the first match.
+    static void SwitchBoth(bool on);
 
     // Computer tanks may fire.
     [[nodiscard]] bool ai攻击() const { return aiAttack_; }

@@ -39,13 +39,6 @@ const std::string* SlotCell(const AIConfigure& row, int slot) {
     return cells[static_cast<std::size_t>(slot - 1)];
 }
 
-void SwitchComputerTanks(bool on) {
-    if (TestCtrl* test = TestCtrl::instance.Get()) {
-        test->ai攻击(on);
-        test->ai移动(on);
-    }
-}
-
 // A table cell as a real; 0, with a report naming it, when it is missing or no number.
 float Real(const char* what, const std::string* cell) {
     if (cell) {
@@ -142,7 +135,7 @@ void TankInitCtrl::OnCreate() {
 }
 
 void TankInitCtrl::OnStart() {
-    SwitchComputerTanks(true);
+    TestCtrl::SwitchBoth(true);
     GameCtrl::init();
     Config();
     init();
@@ -262,7 +255,7 @@ void TankInitCtrl::rebuildTank(bool istrue) {
 void TankInitCtrl::GuidanceTank(GuidanceState state) {
     switch (state) {
         case GuidanceState::OnUpSkill: {
-            SwitchComputerTanks(false);
+            TestCtrl::SwitchBoth(false);
             const AIInfoConfigure* info = MyInfoData::getAIInfoConfigure("AI_2");
             if (!info) {
                 core::ErrorChannel::Report("TankInitCtrl: no AI profile \"AI_2\"; the tutorial has no computer tank");
@@ -274,7 +267,7 @@ void TankInitCtrl::GuidanceTank(GuidanceState state) {
             break;
         }
         case GuidanceState::OnKillAi:
-            SwitchComputerTanks(true);
+            TestCtrl::SwitchBoth(true);
             break;
         case GuidanceState::OnGuidFinish: {
             if (!Ctx) Ctx = &Contexts::sharedInstance();
