@@ -10,6 +10,8 @@
 #include "game/battle/views/GrassCtrl.h"
 #include "game/battle/views/RotateGame.h"
 #include "game/battle/views/SetParticalPos.h"
+#include "game/battle/views/ShellCtrl.h"
+#include "game/battle/views/ShellExplosionCtrl.h"
 #include "game/battle/views/SpikeWeedTimeCtrl.h"
 #include "game/battle/views/SpikeweedCtrl.h"
 #include "game/battle/views/StabEffect.h"
@@ -40,4 +42,6 @@ void RegisterBattleSystemTypes() {
     core::RegisterType<RotateGame>("RotateGame").Field("speed", &RotateGame::speed);
     core::RegisterType<SetParticalPos>("SetParticalPos");
     RegisterStabEffectType();
+    RegisterShellCtrlType();
+    RegisterShellExplosionCtrlType();
 }

@@ -6,9 +6,12 @@
 #include "game/battle/systems/AddSpeedSystem.h"
 #include "game/battle/systems/AttackSpeedSystem.h"
 #include "game/battle/systems/CleanViewObjectSystem.h"
+#include "game/battle/systems/CreatHitEntitySystem.h"
+#include "game/battle/systems/CreatShellExplosionEntitySystem.h"
 #include "game/battle/systems/CreateCharacterViewSystem.h"
 #include "game/battle/systems/CreateMapEntitySystem.h"
 #include "game/battle/systems/CreateMapViewSystem.h"
+#include "game/battle/systems/CreateShellSystem.h"
 #include "game/battle/systems/CreateTankViewSystem.h"
 #include "game/battle/systems/GameOverSystem.h"
 #include "game/battle/systems/GrassSystem.h"
@@ -17,6 +20,7 @@
 #include "game/battle/systems/JoystickMoveSystem.h"
 #include "game/battle/systems/MyViewRendererSystem.h"
 #include "game/battle/systems/RendererTimeSystem.h"
+#include "game/battle/systems/VelocitySystem.h"
 #include "game/ecs/Contexts.h"
 
 LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
@@ -42,9 +46,9 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  20 Emplace<ReviveCoolDownSystem>(contexts);
     //  21 Emplace<EatPropSystem>(contexts);
     Emplace<CreateTankViewSystem>(contexts);  //  22
-    //  23 Emplace<VelocitySystem>(contexts);
-    //  24 Emplace<ShellDistitySystem>(contexts);
-    Emplace<InputSystem>(contexts);  //  25
+    Emplace<VelocitySystem>(contexts);        //  23
+    Emplace<ShellDistitySystem>(contexts);    //  24
+    Emplace<InputSystem>(contexts);           //  25
     //  26 Emplace<PropInputSystem>(contexts);
     Emplace<JoystickInputSystem>(contexts);  //  27
     Emplace<JoystickMoveSystem>(contexts);   //  28
@@ -55,8 +59,8 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  33 Emplace<AixuliFireSystem>(contexts);
     //  34 Emplace<ChargingSystem>(contexts);
     //  35 Emplace<ChargingDistSystem>(contexts);
-    //  36 Emplace<CreateShellSystem>(contexts);
-    //  37 Emplace<CreatHitEntitySystem>(contexts);
+    Emplace<CreateShellSystem>(contexts);     //  36
+    Emplace<CreatHitEntitySystem>(contexts);  //  37
     //  38 Emplace<BagCountSystem>(contexts);
     //  39 Emplace<BagCountUpdateSystem>(contexts);
     //  40 Emplace<LockTargetSystem>(contexts);
@@ -87,8 +91,8 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  63 Emplace<UpdateHealthSystem>(contexts);
     Emplace<GameOverSystem>(contexts);  //  64
     //  65 Emplace<CreatShellEntitySystem>(contexts);
-    //  66 Emplace<CreatShellExplosionEntitySystem>(contexts);
-    //  67 Emplace<CreatShellExplosionPrefabSystem>(contexts);
+    Emplace<CreatShellExplosionEntitySystem>(contexts);  //  66
+    Emplace<CreatShellExplosionPrefabSystem>(contexts);  //  67
     //  68 Emplace<HealthSystem>(contexts);
     //  69 Emplace<CreatBrokenEffectEntitySystem>(contexts);
     //  70 Emplace<MoveCameraSystem>(contexts);

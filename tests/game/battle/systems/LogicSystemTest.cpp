@@ -66,7 +66,8 @@ TEST(LogicSystem, IsTheNamedListWithTheBuiltPlacesFilled) {
     Contexts contexts;
     LogicSystem logic(contexts);
     EXPECT_EQ(logic.Name(), "tankContext");
-    EXPECT_EQ(logic.Count(), 17);  // places 5, 6, 7, 22, 25, 27, 28, 49, 50, 52, 57, 58, 59, 64, 93, 94 and 95
+    EXPECT_EQ(logic.Count(), 23);  // places 5, 6, 7, 22, 23, 24, 25, 27, 28, 36, 37, 49, 50, 52, 57, 58, 59, 64, 66,
+                                   // 67, 93, 94 and 95
 }
 
 // A fresh tank gets its top speed at place 5 and its first interval at place 52 of its first
