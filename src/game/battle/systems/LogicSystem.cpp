@@ -5,11 +5,17 @@
 
 #include "game/battle/systems/AddSpeedSystem.h"
 #include "game/battle/systems/AttackSpeedSystem.h"
+#include "game/battle/systems/BagCountSystem.h"
 #include "game/battle/systems/CleanViewObjectSystem.h"
+#include "game/battle/systems/CreatFireEffectEntitySystem.h"
+#include "game/battle/systems/CreatFireEffectSystem.h"
+#include "game/battle/systems/CreatShellEntitySystem.h"
 #include "game/battle/systems/CreateCharacterViewSystem.h"
 #include "game/battle/systems/CreateMapEntitySystem.h"
 #include "game/battle/systems/CreateMapViewSystem.h"
 #include "game/battle/systems/CreateTankViewSystem.h"
+#include "game/battle/systems/ElasticSystem.h"
+#include "game/battle/systems/FireSystem.h"
 #include "game/battle/systems/GameOverSystem.h"
 #include "game/battle/systems/GrassSystem.h"
 #include "game/battle/systems/InputSystem.h"
@@ -46,10 +52,10 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  24 Emplace<ShellDistitySystem>(contexts);
     Emplace<InputSystem>(contexts);  //  25
     //  26 Emplace<PropInputSystem>(contexts);
-    Emplace<JoystickInputSystem>(contexts);  //  27
-    Emplace<JoystickMoveSystem>(contexts);   //  28
-    //  29 Emplace<FireSystem>(contexts);
-    //  30 Emplace<CreatFireEffectEntitySystem>(contexts);
+    Emplace<JoystickInputSystem>(contexts);          //  27
+    Emplace<JoystickMoveSystem>(contexts);           //  28
+    Emplace<FireSystem>(contexts);                   //  29
+    Emplace<CreatFireEffectEntitySystem>(contexts);  //  30
     //  31 Emplace<SkillInputSystem>(contexts);
     //  32 Emplace<ForceShootInputSystem>(contexts);
     //  33 Emplace<AixuliFireSystem>(contexts);
@@ -57,8 +63,8 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  35 Emplace<ChargingDistSystem>(contexts);
     //  36 Emplace<CreateShellSystem>(contexts);
     //  37 Emplace<CreatHitEntitySystem>(contexts);
-    //  38 Emplace<BagCountSystem>(contexts);
-    //  39 Emplace<BagCountUpdateSystem>(contexts);
+    Emplace<BagCountSystem>(contexts);        //  38
+    Emplace<BagCountUpdateSystem>(contexts);  //  39
     //  40 Emplace<LockTargetSystem>(contexts);
     //  41 Emplace<TankLockCastSystem>(contexts);
     //  42 Emplace<ManualLockCastSystem>(contexts);
@@ -81,12 +87,12 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     Emplace<RendererTimeSystem>(contexts);          //  57
     Emplace<RendererTimeCoolDownSystem>(contexts);  //  58
     Emplace<MyViewRendererSystem>(contexts);        //  59
-    //  60 Emplace<ElasticSystem>(contexts);
-    //  61 Emplace<ThroughSystem>(contexts);
+    Emplace<ElasticSystem>(contexts);               //  60
+    Emplace<ThroughSystem>(contexts);               //  61
     //  62 Emplace<HitColliderBetterSystem>(contexts);
     //  63 Emplace<UpdateHealthSystem>(contexts);
-    Emplace<GameOverSystem>(contexts);  //  64
-    //  65 Emplace<CreatShellEntitySystem>(contexts);
+    Emplace<GameOverSystem>(contexts);          //  64
+    Emplace<CreatShellEntitySystem>(contexts);  //  65
     //  66 Emplace<CreatShellExplosionEntitySystem>(contexts);
     //  67 Emplace<CreatShellExplosionPrefabSystem>(contexts);
     //  68 Emplace<HealthSystem>(contexts);
@@ -133,7 +139,7 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     // 108 Emplace<ZombieAnimatorSystem>(contexts);
     // 109 Emplace<UpdateTankBaseHealthSystem>(contexts);
     // 110 Emplace<ZombieCountSystem>(contexts);
-    // 111 Emplace<CreatFireEffectSystem>(contexts);
+    Emplace<CreatFireEffectSystem>(contexts);  // 111
     // 112 Emplace<IdleTDTankHpSystem>(contexts);
     // 113 Emplace<TankBaseHealthSystem>(contexts);
     // 114 Emplace<ZombieViewScaleSystem>(contexts);

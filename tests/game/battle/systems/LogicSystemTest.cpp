@@ -66,7 +66,8 @@ TEST(LogicSystem, IsTheNamedListWithTheBuiltPlacesFilled) {
     Contexts contexts;
     LogicSystem logic(contexts);
     EXPECT_EQ(logic.Name(), "tankContext");
-    EXPECT_EQ(logic.Count(), 17);  // places 5, 6, 7, 22, 25, 27, 28, 49, 50, 52, 57, 58, 59, 64, 93, 94 and 95
+    // places 5, 6, 7, 22, 25, 27-30, 38, 39, 49, 50, 52, 57-61, 64, 65, 93-95 and 111
+    EXPECT_EQ(logic.Count(), 25);
 }
 
 // A fresh tank gets its top speed at place 5 and its first interval at place 52 of its first
