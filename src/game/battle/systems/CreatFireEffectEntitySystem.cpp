@@ -5,6 +5,7 @@
 #include "game/battle/views/CFXListCtrl.h"
 #include "game/data/GlobalPersistanceData.h"
 #include "platform/core/AssetPaths.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -12,7 +13,9 @@
 CreatFireEffectEntitySystem::CreatFireEffectEntitySystem(Contexts& contexts)
     : ReactiveSystem(contexts.game(),
                      GameMatcher::AllOf({GameMatcher::Tank(), GameMatcher::Fire(), GameMatcher::ShellType()})),
-      effectName_(EffectName(GlobalPersistanceData::Instance().getVFXType())) {
+      // The settings live on a scene object: a list built without an engine shows no flash.
+      effectName_(core::Engine::HasCurrent() ? EffectName(GlobalPersistanceData::Instance().getVFXType())
+                                             : std::string()) {
     // The flash templates are optional art: without one the requests still take part in the
     // batcher's merge and nothing spawns, so a missing one is not an error.
     if (!effectName_.empty() && core::FindAsset("resources/" + effectName_ + ".json"))
