@@ -5,14 +5,20 @@
 
 #include "game/battle/systems/AddSpeedSystem.h"
 #include "game/battle/systems/AttackSpeedSystem.h"
+#include "game/battle/systems/BagCountSystem.h"
 #include "game/battle/systems/CleanViewObjectSystem.h"
+#include "game/battle/systems/CreatFireEffectEntitySystem.h"
+#include "game/battle/systems/CreatFireEffectSystem.h"
 #include "game/battle/systems/CreatHitEntitySystem.h"
+#include "game/battle/systems/CreatShellEntitySystem.h"
 #include "game/battle/systems/CreatShellExplosionEntitySystem.h"
 #include "game/battle/systems/CreateCharacterViewSystem.h"
 #include "game/battle/systems/CreateMapEntitySystem.h"
 #include "game/battle/systems/CreateMapViewSystem.h"
 #include "game/battle/systems/CreateShellSystem.h"
 #include "game/battle/systems/CreateTankViewSystem.h"
+#include "game/battle/systems/ElasticSystem.h"
+#include "game/battle/systems/FireSystem.h"
 #include "game/battle/systems/GameOverSystem.h"
 #include "game/battle/systems/GrassSystem.h"
 #include "game/battle/systems/InputSystem.h"
@@ -50,10 +56,10 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     Emplace<ShellDistitySystem>(contexts);    //  24
     Emplace<InputSystem>(contexts);           //  25
     //  26 Emplace<PropInputSystem>(contexts);
-    Emplace<JoystickInputSystem>(contexts);  //  27
-    Emplace<JoystickMoveSystem>(contexts);   //  28
-    //  29 Emplace<FireSystem>(contexts);
-    //  30 Emplace<CreatFireEffectEntitySystem>(contexts);
+    Emplace<JoystickInputSystem>(contexts);          //  27
+    Emplace<JoystickMoveSystem>(contexts);           //  28
+    Emplace<FireSystem>(contexts);                   //  29
+    Emplace<CreatFireEffectEntitySystem>(contexts);  //  30
     //  31 Emplace<SkillInputSystem>(contexts);
     //  32 Emplace<ForceShootInputSystem>(contexts);
     //  33 Emplace<AixuliFireSystem>(contexts);
@@ -61,8 +67,8 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  35 Emplace<ChargingDistSystem>(contexts);
     Emplace<CreateShellSystem>(contexts);     //  36
     Emplace<CreatHitEntitySystem>(contexts);  //  37
-    //  38 Emplace<BagCountSystem>(contexts);
-    //  39 Emplace<BagCountUpdateSystem>(contexts);
+    Emplace<BagCountSystem>(contexts);        //  38
+    Emplace<BagCountUpdateSystem>(contexts);  //  39
     //  40 Emplace<LockTargetSystem>(contexts);
     //  41 Emplace<TankLockCastSystem>(contexts);
     //  42 Emplace<ManualLockCastSystem>(contexts);
@@ -72,10 +78,8 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  46 Emplace<SelectSkillSystem>(contexts);
     //  47 Emplace<SkillCDViewSystem>(contexts);
     //  48 Emplace<SpikeweedSystem>(contexts);
-    //  49 Emplace<GrassSystem>(contexts);
-    Emplace<CreateCharacterViewSystem>(contexts);  //  50
     Emplace<GrassSystem>(contexts);                //  49
-    //  50 Emplace<CreateCharacterViewSystem>(contexts);
+    Emplace<CreateCharacterViewSystem>(contexts);  //  50
     //  51 Emplace<MoreAttackSkillSystem>(contexts);
     Emplace<AttackSpeedSystem>(contexts);  //  52
     //  53 Emplace<AIUpdateSystem>(contexts);
@@ -85,12 +89,12 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     Emplace<RendererTimeSystem>(contexts);          //  57
     Emplace<RendererTimeCoolDownSystem>(contexts);  //  58
     Emplace<MyViewRendererSystem>(contexts);        //  59
-    //  60 Emplace<ElasticSystem>(contexts);
-    //  61 Emplace<ThroughSystem>(contexts);
+    Emplace<ElasticSystem>(contexts);               //  60
+    Emplace<ThroughSystem>(contexts);               //  61
     //  62 Emplace<HitColliderBetterSystem>(contexts);
     //  63 Emplace<UpdateHealthSystem>(contexts);
-    Emplace<GameOverSystem>(contexts);  //  64
-    //  65 Emplace<CreatShellEntitySystem>(contexts);
+    Emplace<GameOverSystem>(contexts);                   //  64
+    Emplace<CreatShellEntitySystem>(contexts);           //  65
     Emplace<CreatShellExplosionEntitySystem>(contexts);  //  66
     Emplace<CreatShellExplosionPrefabSystem>(contexts);  //  67
     //  68 Emplace<HealthSystem>(contexts);
@@ -137,7 +141,7 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     // 108 Emplace<ZombieAnimatorSystem>(contexts);
     // 109 Emplace<UpdateTankBaseHealthSystem>(contexts);
     // 110 Emplace<ZombieCountSystem>(contexts);
-    // 111 Emplace<CreatFireEffectSystem>(contexts);
+    Emplace<CreatFireEffectSystem>(contexts);  // 111
     // 112 Emplace<IdleTDTankHpSystem>(contexts);
     // 113 Emplace<TankBaseHealthSystem>(contexts);
     // 114 Emplace<ZombieViewScaleSystem>(contexts);
