@@ -25,8 +25,7 @@ float HorizontalDistance(core::Vector3 a, core::Vector3 b) {
 
 void TankCharacterCtrl::OnStart() {
     GameContext& game = Contexts::sharedInstance().game();
-    contextLife_ = game.LifeToken();
-    using E = Subscription::Event;
+    using E = ecs::GroupListeners::On;
     Subscribe(game.GetGroup(GameMatcher::AllOf({GameMatcher::Tank(), GameMatcher::Scale()})), E::Updated,
               &TankCharacterCtrl::setRadius);
     Subscribe(game.GetGroup(GameMatcher::AllOf(
@@ -45,43 +44,13 @@ void TankCharacterCtrl::OnStart() {
 }
 
 void TankCharacterCtrl::OnDestroy() {
-    if (!contextLife_.expired()) {
-        for (const Subscription& s : subscriptions_) {
-            switch (s.event) {
-                case Subscription::Event::Added:
-                    s.group->OnEntityAdded().Unsubscribe(s.id);
-                    break;
-                case Subscription::Event::Removed:
-                    s.group->OnEntityRemoved().Unsubscribe(s.id);
-                    break;
-                case Subscription::Event::Updated:
-                    s.group->OnEntityUpdated().Unsubscribe(s.id);
-                    break;
-            }
-        }
-    }
-    subscriptions_.clear();
+    subscriptions_.Clear();
 }
 
-void TankCharacterCtrl::Subscribe(ecs::Group& group, Subscription::Event event,
+void TankCharacterCtrl::Subscribe(ecs::Group& group, ecs::GroupListeners::On on,
                                   void (TankCharacterCtrl::*handler)(GameEntity*)) {
-    auto call = [this, handler](ecs::Entity* entity) { (this->*handler)(static_cast<GameEntity*>(entity)); };
-    ecs::HandlerId id = 0;
-    switch (event) {
-        case Subscription::Event::Added:
-            id = group.OnEntityAdded().Subscribe(
-                [call](ecs::Group&, ecs::Entity* e, int, ecs::IComponent*) { call(e); });
-            break;
-        case Subscription::Event::Removed:
-            id = group.OnEntityRemoved().Subscribe(
-                [call](ecs::Group&, ecs::Entity* e, int, ecs::IComponent*) { call(e); });
-            break;
-        case Subscription::Event::Updated:
-            id = group.OnEntityUpdated().Subscribe(
-                [call](ecs::Group&, ecs::Entity* e, int, ecs::IComponent*, ecs::IComponent*) { call(e); });
-            break;
-    }
-    subscriptions_.push_back(Subscription{&group, event, id});
+    subscriptions_.Listen(Contexts::sharedInstance().game(), group, on,
+                          [this, handler](ecs::Entity* e) { (this->*handler)(static_cast<GameEntity*>(e)); });
 }
 
 bool TankCharacterCtrl::IsMine(const GameEntity* tank) const {

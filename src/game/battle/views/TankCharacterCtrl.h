@@ -8,6 +8,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/ecs/Event.h"
+#include "platform/ecs/GroupListeners.h"
 
 namespace ecs {
 class Group;
@@ -58,19 +59,13 @@ public:
     [[nodiscard]] std::size_t subscriptionCount() const { return subscriptions_.size(); }
 
 private:
-    struct Subscription {
-        ecs::Group* group;
-        enum class Event { Added, Removed, Updated } event;
-        ecs::HandlerId id;
-    };
-    void Subscribe(ecs::Group& group, Subscription::Event event, void (TankCharacterCtrl::*handler)(GameEntity*));
+    void Subscribe(ecs::Group& group, ecs::GroupListeners::On on, void (TankCharacterCtrl::*handler)(GameEntity*));
     [[nodiscard]] bool IsMine(const GameEntity* tank) const;
     // The agent's speed: 0 while the tank may not move, its top speed otherwise.
     void ApplySpeedRule(GameEntity* tank);
 
     core::Ref<nav::PathFollower> agent_;
-    std::vector<Subscription> subscriptions_;
-    std::weak_ptr<const char> contextLife_;  ///< the groups live as long as their context
+    ecs::GroupListeners subscriptions_;
 };
 
 void RegisterTankCharacterCtrlType();

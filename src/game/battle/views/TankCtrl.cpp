@@ -59,7 +59,6 @@ void TankCtrl::OnStart() {
     Contexts& contexts = Contexts::sharedInstance();
     live_.ctx = &contexts.game();
     live_.inputctx = &contexts.input();
-    live_.gameLife = live_.ctx->LifeToken();
     // The subscriptions, in their fixed order.
     GameContext& game = *live_.ctx;
     live_.game1 = &game.GetGroup(GameMatcher::AllOf(
@@ -111,47 +110,12 @@ void TankCtrl::OnDestroy() {
 }
 
 void TankCtrl::Listen(ecs::Group& group, On on, void (TankCtrl::*handler)(GameEntity*)) {
-    ecs::HandlerId handle = 0;
-    switch (on) {
-        case On::Added:
-            handle =
-                group.OnEntityAdded().Subscribe([this, handler](ecs::Group&, ecs::Entity* e, int, ecs::IComponent*) {
-                    (this->*handler)(static_cast<GameEntity*>(e));
-                });
-            break;
-        case On::Removed:
-            handle =
-                group.OnEntityRemoved().Subscribe([this, handler](ecs::Group&, ecs::Entity* e, int, ecs::IComponent*) {
-                    (this->*handler)(static_cast<GameEntity*>(e));
-                });
-            break;
-        case On::Updated:
-            handle = group.OnEntityUpdated().Subscribe(
-                [this, handler](ecs::Group&, ecs::Entity* e, int, ecs::IComponent*, ecs::IComponent*) {
-                    (this->*handler)(static_cast<GameEntity*>(e));
-                });
-            break;
-    }
-    live_.listeners.push_back(Listener{&group, on, handle});
+    live_.listeners.Listen(*live_.ctx, group, on,
+                           [this, handler](ecs::Entity* e) { (this->*handler)(static_cast<GameEntity*>(e)); });
 }
 
 void TankCtrl::StopListening() {
-    if (!live_.gameLife.expired()) {
-        for (const Listener& l : live_.listeners) {
-            switch (l.on) {
-                case On::Added:
-                    l.group->OnEntityAdded().Unsubscribe(l.id);
-                    break;
-                case On::Removed:
-                    l.group->OnEntityRemoved().Unsubscribe(l.id);
-                    break;
-                case On::Updated:
-                    l.group->OnEntityUpdated().Unsubscribe(l.id);
-                    break;
-            }
-        }
-    }
-    live_.listeners.clear();
+    live_.listeners.Clear();
     if (live_.listeningToGuidance) GameEvent::evtGameGuidance.RemoveListener(this, &TankCtrl::Guidancehide);
     live_.listeningToGuidance = false;
 }

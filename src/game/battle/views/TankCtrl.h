@@ -12,6 +12,7 @@
 #include "platform/core/Math.h"
 #include "platform/ecs/Entity.h"
 #include "platform/ecs/Group.h"
+#include "platform/ecs/GroupListeners.h"
 #include "platform/tween/Tween.h"
 
 class Contexts;
@@ -107,12 +108,7 @@ public:
     [[nodiscard]] std::size_t subscriptionCount() const { return live_.listeners.size(); }
 
 private:
-    enum class On { Added, Removed, Updated };
-    struct Listener {
-        ecs::Group* group;
-        On on;
-        ecs::HandlerId id;
-    };
+    using On = ecs::GroupListeners::On;
     void Listen(ecs::Group& group, On on, void (TankCtrl::*handler)(GameEntity*));
     void StopListening();
 
@@ -135,8 +131,7 @@ private:
         ecs::Group* xuliFireinput = nullptr;  ///< InputSkill, InputID, InputxuliFire
         ecs::Group* chargeinput = nullptr;    ///< InputSkill, InputID, InputChargeSkill
         ecs::Group* tankPet = nullptr;        ///< Tank, BattlePetrifaction
-        std::vector<Listener> listeners;
-        std::weak_ptr<const char> gameLife;  ///< the game context's life: its groups go with it
+        ecs::GroupListeners listeners;
         bool listeningToGuidance = false;
         bool shown = true;  ///< the last Render: a turret shown meanwhile follows it
         tween::Tween recoil;
