@@ -238,6 +238,18 @@ TEST_F(AdFlowTest, AVideoThatNeverStartsFailsAfterTheRealTimeLimit) {
     EXPECT_FALSE(AdMgr::Instance->isShowAd);
 }
 
+TEST_F(AdFlowTest, AReportWithoutAFocusChangeStillPutsTimeAndMusicBack) {
+    // Some phones play the video without taking the app's focus: nothing else restores time then.
+    Steps steps;
+    Ask(steps);
+    wrapper.SendRewardReport(true, std::to_string(IAP_Ad::PendingToken()));
+    engine->RunFrame(1.0f / 30.0f);
+    EXPECT_EQ(steps.done, 1);
+    EXPECT_EQ(core::Time::timeScale(), 1.0f);
+    for (int i = 0; i < 20; ++i) engine->RunFrame(1.0f / 30.0f);
+    EXPECT_FALSE(Muted());
+}
+
 TEST_F(AdFlowTest, NoVideoDropsTheRewardAndShowsTheNoticeUntilOneIsReady) {
     native::AdvertSettings settings;
     settings.reward = AdvertOutcome::NoFill;
