@@ -2,12 +2,14 @@
 
 #include "game/battle/hud/GameCanvasGroupCtrl.h"
 #include "game/battle/hud/GameOverUIController.h"
+#include "game/battle/hud/PropUICtrl.h"
 #include "game/battle/hud/TimmingCtrl.h"
 #include "game/battle/systems/GameCtrl.h"
 #include "game/battle/systems/TestCtrl.h"
 #include "game/battle/views/CFXAuto.h"
 #include "game/battle/views/CFXListCtrl.h"
 #include "game/battle/views/GrassCtrl.h"
+#include "game/battle/views/MagnetCtrl.h"
 #include "game/battle/views/RotateGame.h"
 #include "game/battle/views/SetParticalPos.h"
 #include "game/battle/views/ShellCtrl.h"
@@ -44,4 +46,6 @@ void RegisterBattleSystemTypes() {
     RegisterStabEffectType();
     RegisterShellCtrlType();
     RegisterShellExplosionCtrlType();
+    RegisterMagnetCtrlType();
+    RegisterPropUICtrlType();
 }

@@ -12,6 +12,8 @@
 #include "game/battle/systems/CreatHitEntitySystem.h"
 #include "game/battle/systems/CreatShellEntitySystem.h"
 #include "game/battle/systems/CreatShellExplosionEntitySystem.h"
+#include "game/battle/systems/CreateBloodEntitySystem.h"
+#include "game/battle/systems/CreateBloodViewSystem.h"
 #include "game/battle/systems/CreateCharacterViewSystem.h"
 #include "game/battle/systems/CreateMapEntitySystem.h"
 #include "game/battle/systems/CreateMapViewSystem.h"
@@ -25,6 +27,7 @@
 #include "game/battle/systems/JoystickInputSystem.h"
 #include "game/battle/systems/JoystickMoveSystem.h"
 #include "game/battle/systems/MyViewRendererSystem.h"
+#include "game/battle/systems/PropInputSystem.h"
 #include "game/battle/systems/RendererTimeSystem.h"
 #include "game/battle/systems/VelocitySystem.h"
 #include "game/ecs/Contexts.h"
@@ -34,28 +37,28 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //   2 Emplace<InvincibleTimeCoolDownSystem>(contexts);
     //   3 Emplace<UpSkillSystem>(contexts);
     //   4 Emplace<UpLevelSystem>(contexts);
-    Emplace<AddSpeedSystem>(contexts);         //   5
-    Emplace<CreateMapEntitySystem>(contexts);  //   6
-    Emplace<CreateMapViewSystem>(contexts);    //   7
-    //   8 Emplace<CreateBloodEntitySystem>(contexts);
-    //   9 Emplace<CreateBloodViewSystem>(contexts);
-    //  10 Emplace<CreateExpEntitySystem>(contexts);
-    //  11 Emplace<CreateExpViewSystem>(contexts);
-    //  12 Emplace<CreateMExpEntitySystem>(contexts);
-    //  13 Emplace<CreateMExpViewSystem>(contexts);
-    //  14 Emplace<CreateMaxExpViewSystem>(contexts);
-    //  15 Emplace<CreateMagnetEntitySystem>(contexts);
-    //  16 Emplace<CreateMagnetViewSystem>(contexts);
-    //  17 Emplace<CreateMagnetGoViewSystem>(contexts);
+    Emplace<AddSpeedSystem>(contexts);            //   5
+    Emplace<CreateMapEntitySystem>(contexts);     //   6
+    Emplace<CreateMapViewSystem>(contexts);       //   7
+    Emplace<CreateBloodEntitySystem>(contexts);   //   8
+    Emplace<CreateBloodViewSystem>(contexts);     //   9
+    Emplace<CreateExpEntitySystem>(contexts);     //  10
+    Emplace<CreateExpViewSystem>(contexts);       //  11
+    Emplace<CreateMExpEntitySystem>(contexts);    //  12
+    Emplace<CreateMExpViewSystem>(contexts);      //  13
+    Emplace<CreateMaxExpViewSystem>(contexts);    //  14
+    Emplace<CreateMagnetEntitySystem>(contexts);  //  15
+    Emplace<CreateMagnetViewSystem>(contexts);    //  16
+    Emplace<CreateMagnetGoViewSystem>(contexts);  //  17
     //  18 Emplace<MagnetPropCDSystem>(contexts);
     //  19 Emplace<ReviveSystem>(contexts);
     //  20 Emplace<ReviveCoolDownSystem>(contexts);
     //  21 Emplace<EatPropSystem>(contexts);
-    Emplace<CreateTankViewSystem>(contexts);  //  22
-    Emplace<VelocitySystem>(contexts);        //  23
-    Emplace<ShellDistitySystem>(contexts);    //  24
-    Emplace<InputSystem>(contexts);           //  25
-    //  26 Emplace<PropInputSystem>(contexts);
+    Emplace<CreateTankViewSystem>(contexts);         //  22
+    Emplace<VelocitySystem>(contexts);               //  23
+    Emplace<ShellDistitySystem>(contexts);           //  24
+    Emplace<InputSystem>(contexts);                  //  25
+    Emplace<PropInputSystem>(contexts);              //  26
     Emplace<JoystickInputSystem>(contexts);          //  27
     Emplace<JoystickMoveSystem>(contexts);           //  28
     Emplace<FireSystem>(contexts);                   //  29
@@ -101,18 +104,18 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  69 Emplace<CreatBrokenEffectEntitySystem>(contexts);
     //  70 Emplace<MoveCameraSystem>(contexts);
     //  71 Emplace<MoveYCameraSystem>(contexts);
-    //  72 Emplace<CreateHealthPropModleSystem>(contexts);
-    //  73 Emplace<CreateHealthPropModleViewSystem>(contexts);
-    //  74 Emplace<CreateGrassPropModleEntitySkillSystem>(contexts);
-    //  75 Emplace<CreateGrassPropModleViewSkillSystem>(contexts);
-    //  76 Emplace<CreateMinePropModleEntitySkillSystem>(contexts);
-    //  77 Emplace<CreateMinePropModleViewSkillSystem>(contexts);
-    //  78 Emplace<CreateMoreAttackPropModleEntitySkillSystem>(contexts);
-    //  79 Emplace<CreateMoreAttackPropModleViewSkillSystem>(contexts);
-    //  80 Emplace<CreateBramblesPropModleEntitySkillSystem>(contexts);
-    //  81 Emplace<CreateBramblesPropModleViewSkillSystem>(contexts);
-    //  82 Emplace<CreateGrassPViewSystem>(contexts);
-    //  83 Emplace<CreateMineViewSystem>(contexts);
+    Emplace<CreateHealthPropModleSystem>(contexts);                 //  72
+    Emplace<CreateHealthPropModleViewSystem>(contexts);             //  73
+    Emplace<CreateGrassPropModleEntitySkillSystem>(contexts);       //  74
+    Emplace<CreateGrassPropModleViewSkillSystem>(contexts);         //  75
+    Emplace<CreateMinePropModleEntitySkillSystem>(contexts);        //  76
+    Emplace<CreateMinePropModleViewSkillSystem>(contexts);          //  77
+    Emplace<CreateMoreAttackPropModleEntitySkillSystem>(contexts);  //  78
+    Emplace<CreateMoreAttackPropModleViewSkillSystem>(contexts);    //  79
+    Emplace<CreateBramblesPropModleEntitySkillSystem>(contexts);    //  80
+    Emplace<CreateBramblesPropModleViewSkillSystem>(contexts);      //  81
+    Emplace<CreateGrassPViewSystem>(contexts);                      //  82
+    Emplace<CreateMineViewSystem>(contexts);                        //  83
     //  84 Emplace<GrassPropSkillSystem>(contexts);
     //  85 Emplace<HealthPropSkillSystem>(contexts);
     //  86 Emplace<BramblesPropSkillSystem>(contexts);
