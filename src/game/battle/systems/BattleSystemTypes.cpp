@@ -2,6 +2,7 @@
 
 #include "game/battle/hud/GameCanvasGroupCtrl.h"
 #include "game/battle/hud/GameOverUIController.h"
+#include "game/battle/hud/SkillTip.h"
 #include "game/battle/hud/TimmingCtrl.h"
 #include "game/battle/systems/GameCtrl.h"
 #include "game/battle/systems/TestCtrl.h"
@@ -36,6 +37,7 @@ void RegisterBattleSystemTypes() {
     RegisterSpikeWeedTimeCtrlType();
     RegisterGameCanvasGroupCtrlType();
     RegisterGameOverUIControllerType();
+    RegisterSkillTipType();
     core::RegisterType<CFXListCtrl>("CFXListCtrl");
     core::RegisterType<CFXAuto>("CFXAuto");
     core::RegisterType<UpdateParticalPosition>("UpdateParticalPosition");
