@@ -113,7 +113,7 @@ table("_AttackConfigure", ["A"], [row(1.0)])
 table("_CameraConfigure", ["minValue", "maxValue", "A"], [row(22, 40, 0.6)])
 table("_DeathExpConfigure", ["level", "Exp"], [row(l, 10 + 4 * l) for l in range(1, 31)])
 table("_VolumeConfigure", ["a"], [row(0.01)])
-table("_SpeedConfigure", ["a", "b"], [row(1.0, 0.005)])
+table("_SpeedConfigure", ["a", "b"], [row(6.05, 0.05)])
 table("_LockCDConfigure", ["level", "lockCD"], [row(l, 0.5) for l in SHELL_LEVELS])
 
 # 21 Texts: Chinese and English written; the other columns carry the English

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "game/data/ConfigParse.h"
+#include "game/data/DoubleKillWindows.h"
 #include "platform/core/Log.h"
 
 using configparse::FormatInt;
@@ -878,12 +879,12 @@ private:
         }
         if (!anyShown) Fail("_LevelRewardConfig: needs at least one row with isShow \"0\"");
 
-        std::set<int> values;
+        // Unreadable cells, repeated counts and missing counts: the streak system names the same.
+        for (const std::string& problem : DoubleKillWindows::Read(d_._DoubleKillConfig).problems) Fail(problem);
         for (std::size_t r = 0; r < d_._DoubleKillConfig.size(); ++r) {
-            auto v = Int("_DoubleKillConfig", r, "skillValue", d_._DoubleKillConfig[r].skillValue);
-            Real("_DoubleKillConfig", r, "skillTime", d_._DoubleKillConfig[r].skillTime);
-            if (v && (*v < 2 || *v > 5)) Fail("_DoubleKillConfig row ", r + 1, " skillValue: must be 2 to 5");
-            if (v && !values.insert(*v).second) Fail("_DoubleKillConfig row ", r + 1, " skillValue: ", *v, " twice");
+            auto v = ParseInt(d_._DoubleKillConfig[r].skillValue);
+            if (v && (*v < DoubleKillWindows::kFirstCount || *v > DoubleKillWindows::kLastCount))
+                Fail("_DoubleKillConfig row ", r + 1, " skillValue: must be 2 to 5");
         }
     }
 

@@ -3,6 +3,7 @@
 #include "game/battle/hud/GameCanvasGroupCtrl.h"
 #include "game/battle/hud/GameOverUIController.h"
 #include "game/battle/hud/PropUICtrl.h"
+#include "game/battle/hud/SkillTip.h"
 #include "game/battle/hud/TimmingCtrl.h"
 #include "game/battle/systems/GameCtrl.h"
 #include "game/battle/systems/TestCtrl.h"
@@ -38,6 +39,7 @@ void RegisterBattleSystemTypes() {
     RegisterSpikeWeedTimeCtrlType();
     RegisterGameCanvasGroupCtrlType();
     RegisterGameOverUIControllerType();
+    RegisterSkillTipType();
     core::RegisterType<CFXListCtrl>("CFXListCtrl");
     core::RegisterType<CFXAuto>("CFXAuto");
     core::RegisterType<UpdateParticalPosition>("UpdateParticalPosition");

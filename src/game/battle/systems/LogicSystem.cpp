@@ -5,6 +5,7 @@
 
 #include "game/battle/systems/AddSpeedSystem.h"
 #include "game/battle/systems/AttackSpeedSystem.h"
+#include "game/battle/systems/AutoAddAIExpSystem.h"
 #include "game/battle/systems/BagCountSystem.h"
 #include "game/battle/systems/CleanViewObjectSystem.h"
 #include "game/battle/systems/CreatFireEffectEntitySystem.h"
@@ -19,6 +20,8 @@
 #include "game/battle/systems/CreateMapViewSystem.h"
 #include "game/battle/systems/CreateShellSystem.h"
 #include "game/battle/systems/CreateTankViewSystem.h"
+#include "game/battle/systems/DoubleKillSystem.h"
+#include "game/battle/systems/DoubleKillViewSysytem.h"
 #include "game/battle/systems/ElasticSystem.h"
 #include "game/battle/systems/FireSystem.h"
 #include "game/battle/systems/GameOverSystem.h"
@@ -29,6 +32,7 @@
 #include "game/battle/systems/MyViewRendererSystem.h"
 #include "game/battle/systems/PropInputSystem.h"
 #include "game/battle/systems/RendererTimeSystem.h"
+#include "game/battle/systems/UpLevelSystem.h"
 #include "game/battle/systems/VelocitySystem.h"
 #include "game/ecs/Contexts.h"
 
@@ -36,7 +40,7 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //   1 Emplace<ExplosExpSystem>(contexts);
     //   2 Emplace<InvincibleTimeCoolDownSystem>(contexts);
     //   3 Emplace<UpSkillSystem>(contexts);
-    //   4 Emplace<UpLevelSystem>(contexts);
+    Emplace<UpLevelSystem>(contexts);             //   4
     Emplace<AddSpeedSystem>(contexts);            //   5
     Emplace<CreateMapEntitySystem>(contexts);     //   6
     Emplace<CreateMapViewSystem>(contexts);       //   7
@@ -128,10 +132,9 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     Emplace<CleanViewObjectSystem>(contexts);   //  93
     Emplace<CleanGameEntitySystem>(contexts);   //  94
     Emplace<CleanInputEntitySystem>(contexts);  //  95
-    //  96 Emplace<DoubleKillSystem>(contexts);
-    //  97 Emplace<DoubleKillViewSysytem>(contexts);
-    //  98 Emplace<AutoAddAIExpSystem>(contexts);
-    // Tower defence, 99 to 118 (they run in every mode).
+    Emplace<DoubleKillSystem>(contexts);        //  96
+    Emplace<DoubleKillViewSysytem>(contexts);   //  97
+    Emplace<AutoAddAIExpSystem>(contexts);      //  98
     //  99 Emplace<TankPieceSystem>(contexts);
     // 100 Emplace<IdleTDLevelChangeSystem>(contexts);
     // 101 Emplace<ZombieSpawnSystem>(contexts);

@@ -219,6 +219,7 @@ TEST_F(MatchSetUpTest, ARestartBringsThePlayerBackTwoFramesLaterAndTheRunningNum
     BirthFrames({}, 60);
     GameEntity* oldPlayer = Tank(1);
     ASSERT_NE(oldPlayer, nullptr);
+    const int oldIndex = oldPlayer->CreationIndex();  // the context may hand the same object out again
     GameEvent::evtGameOver.Raise(GameOverOperationType::restart);
     EXPECT_TRUE(oldPlayer->isDestroy());
     EXPECT_EQ(TankCount(), 0);
@@ -226,7 +227,7 @@ TEST_F(MatchSetUpTest, ARestartBringsThePlayerBackTwoFramesLaterAndTheRunningNum
     EXPECT_EQ(Tank(1), nullptr);
     Frames(1);
     ASSERT_NE(Tank(1), nullptr);
-    EXPECT_NE(Tank(1), oldPlayer);
+    EXPECT_NE(Tank(1)->CreationIndex(), oldIndex);
     std::map<int, int> born = BirthFrames({100}, 30, 3);
     ASSERT_TRUE(born.contains(100));
     EXPECT_EQ(Tank(100)->aIConfigure().currentTick, 4);
