@@ -22,6 +22,7 @@
 #include "game/battle/views/TankCtrl.h"
 #include "game/battle/views/TankInitCtrl.h"
 #include "game/battle/views/UpdateParticalPosition.h"
+#include "game/battle/views/hv_HUDText.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterBattleSystemTypes() {
@@ -50,4 +51,5 @@ void RegisterBattleSystemTypes() {
     RegisterShellExplosionCtrlType();
     RegisterMagnetCtrlType();
     RegisterPropUICtrlType();
+    RegisterHudTextTypes();
 }
