@@ -16,9 +16,12 @@
 #include "game/menus/MainMenuUICtrl.h"
 #include "game/modes/idletd/OfflineRewardMgr.h"
 #include "game/services/AdMgr.h"
+#include "game/services/FirebaseLogEvent.h"
 #include "game/services/FlowAnalytics.h"
 #include "game/services/GameAnalysticCtrl.h"
 #include "game/services/PlatformFactory.h"
+#include "game/services/StoreKitMgr.h"
+#include "game/services/TenJinsdk.h"
 #include "game/services/UserAttribute.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -70,7 +73,8 @@ void Init::OnCreate() {
     Step("UITweenTool");
     UITweenTool::Instance().Init();
     MainMenuUICtrl::InitMainUICount = 0;
-    // StoreKitMgr::Instance().Init();           -- the rating prompt
+    Step("StoreKitMgr");
+    StoreKitMgr::Instance().Init();
     // InterChangeToVedio::Instace().Init();     -- the video/interstitial exchange counters
     Step("RewardManager");
     RewardManager::Instance().Init();
@@ -87,8 +91,10 @@ void Init::OnCreate() {
     Invoke("PauseOtherMusic", 1.5f);
     Step("UserAttribute");
     if (UserAttribute::_instance()) core::Logger::Info("UserAttribute init");
-    // "tenjinSDk" with TenJinsdk, kept across loads         -- install attribution
-    // "FirebaseLogEvent" with FirebaseLogEvent, kept across loads -- the named-event bridge
+    Step("TenJinsdk");
+    KeepForTheRun<TenJinsdk>("tenjinSDk");
+    Step("FirebaseLogEvent");
+    KeepForTheRun<FirebaseLogEvent>("FirebaseLogEvent");
     // The advertising configuration is asked for once per run, and the usage-step
     // log must see the match scenes and their focus changes too.
     Step("AdMgr");
@@ -147,8 +153,11 @@ void Init::SaveCollections(bool quitting) {
 }
 
 void Init::PauseOtherMusic() {
-    // FirebaseLogEvent::PauseOtherAppMusic() goes here with the named-event bridge;
-    // whatever it throws is swallowed.
+    try {
+        FirebaseLogEvent::PauseOtherAppMusic();
+    } catch (...) {
+        // Another app's music is not worth a failed start.
+    }
 }
 
 void Init::Load() {

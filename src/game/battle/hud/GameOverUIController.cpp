@@ -8,11 +8,13 @@
 #include "game/frame/AndroidBack.h"
 #include "game/frame/GameEvent.h"
 #include "game/menus/MainMenuUICtrl.h"
-#include "platform/core/Device.h"
+#include "game/services/TeaAnalystic.h"
+#include "game/services/VibratorCtrl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Template.h"
+#include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -61,7 +63,7 @@ void GameOverUIController::ShowGameOverUI(int _killCount, int level, int task, i
     screen.killByWho = killByWho;
     killCount = _killCount;
     if (screen.istrue) return;
-    core::CurrentDevice().Vibrate();
+    VibratorCtrl::instance().playVibrator();
     screen.istrue = true;
     screen.show();
     TankFreeManager& trials = TankFreeManager::Instance();
@@ -161,12 +163,22 @@ void GameOverUIController::OnBackToMainUi() {
     if (ui::Button* button = backtoMainUIBtn.Get()) button->SetInteractable(false);
     if (ui::CanvasGroup* group = canvasGroup.Get()) group->interactable = false;
     GameEvent::evtGameOver.Raise(GameOverOperationType::gotoMainUI);
+    const int seconds = static_cast<int>(core::Time::realtimeSinceStartup() - startTime);
+    TeaAnalystic::Analystic("gt_end_play", {{"lev", TeaAnalystic::PlayerLevel()},
+                                            {"ectype_type", TeaAnalystic::ModeLabel()},
+                                            {"ectype_id", "0"},
+                                            {"score", std::to_string(level)},
+                                            {"duration", std::to_string(seconds)},
+                                            {"kill_num", std::to_string(killCount)},
+                                            {"passed", "no"},
+                                            {"count", std::to_string(reGameCount)}});
 }
 
 // ---------------------------------------------------------------- life
 
 void GameOverUIController::OnCreate() {
     instance = this;
+    startTime = core::Time::realtimeSinceStartup();
     // Buttons work from the moment the screen exists: the entry shows it in the same frame.
     if (ui::Button* button = replayBtn.Get()) replayListener_ = button->onClick.AddListener([this] { RePlayGame(); });
     if (ui::Button* button = backtoMainUIBtn.Get())
