@@ -10,6 +10,7 @@
 #include "game/data/GameDataCheck.h"
 #include "game/devtools/PopupShowcase.h"
 #include "game/devtools/StateDump.h"
+#include "game/devtools/VideoRequestScript.h"
 #include "game/ecs/EntityLink.h"
 #include "game/frame/AudioTypes.h"
 #include "game/frame/GameFrameTypes.h"
@@ -116,7 +117,13 @@ int main(int argc, char** argv) {
     app::RegisterPressFlag(flags, &pressFlags);
     std::vector<core::FlagFrameFile> dumpFlags;
     StateDump::RegisterFlag(flags, &dumpFlags);
+    std::vector<core::FlagFrameFile> videoFlags;
+    VideoRequestScript::RegisterFlag(flags, &videoFlags);
     if (auto status = core::HandleCommandLine(flags, argc, argv, std::cout, std::cerr)) return *status;
+    if (auto bad = VideoRequestScript::BadKind(videoFlags)) {
+        std::cerr << "tank-arena: --video-request: KIND is gem or buffer, got \"" << *bad << "\"\n";
+        return 2;
+    }
     if (checkData) return RunGameDataCheck(std::cout);
 
     app::HostOptions options;
@@ -181,6 +188,10 @@ int main(int argc, char** argv) {
     for (const core::FlagFrameFile& d : dumpFlags) dumps.push_back({d.frame, d.file});
     StateDump stateDump(std::move(dumps));
     stateDump.Attach(engine);
+    std::vector<VideoRequestScript::Request> videoRequests;
+    for (const core::FlagFrameFile& v : videoFlags) videoRequests.push_back({v.frame, v.file});
+    VideoRequestScript videoScript(std::move(videoRequests), std::cout);
+    videoScript.Attach(engine);
     // A scene that cannot be built has already been reported with its file and node.
     const bool started = app::StartGame(engine, options);
     if (started && showcase) {

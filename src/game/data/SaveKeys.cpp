@@ -166,8 +166,8 @@ const std::vector<Entry> kCatalogue = {
     {kGetRewardStateTaskPanel, V, "map text → int", "every task row index from \"-1\" upward → 0", "TaskPanel",
      kOnDestroy, false, "stages claimed per task row; \"-1\" is the day's chest"},
     {kIsFirstGameOverGameOverUIController, V, "bool", "true", "GameOverUIController", kOnDestroy, false, ""},
-    {kIsFirstDiedNewuserKey, V, "bool, marker", "absent", "GameOverUIController", kOnce, false,
-     "true at the first end-of-match screen; key name held by IAP_Ad"},
+    {kIsFirstDiedNewuserKey, V, "bool, marker", "absent", "IAP_Ad", kOnce, false,
+     "true at the installation's first match end (the end-of-match screen calls IAP_Ad::OnMatchEnd)"},
     {kIsShowSigned, V, "bool", "absent", "SignAwardCtrl", kAtChange, false, "nothing reads it back"},
 
     // ---- offline earnings

@@ -11,6 +11,7 @@
 #include "game/menus/MainMenuUICtrl.h"
 #include "game/services/AndroidPlatformWrapper.h"
 #include "game/services/NetWork.h"
+#include "game/services/NoFill.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterGameFrameTypes() {
@@ -27,7 +28,14 @@ void RegisterGameFrameTypes() {
     core::RegisterType<PanelMgr>("PanelMgr");
     core::RegisterType<OpenGame>("OpenGame");
     core::RegisterType<MainMenuUICtrl, PanelBase>("MainMenuUICtrl");
-    core::RegisterType<NetWork, PanelBase>("NetWork").Field("noNet", &NetWork::noNet).Field("noFill", &NetWork::noFill);
+    core::RegisterType<NetWork, PanelBase>("NetWork")
+        .Field("canvasGroup", &NetWork::canvasGroup)
+        .Field("goSetBt", &NetWork::goSetBt)
+        .Field("laterBt", &NetWork::laterBt)
+        .Field("noNetObj", &NetWork::noNetObj)
+        .Field("noFillObj", &NetWork::noFillObj)
+        .Field("shadowObj", &NetWork::shadowObj);
+    core::RegisterType<NoFill>("NoFill").Field("tip", &NoFill::tip);
     core::RegisterType<TTUIRoot>("TTUIRoot");
     core::RegisterType<UIBase>("UIBase")
         .Field("iphone_X", &UIBase::iphone_X)

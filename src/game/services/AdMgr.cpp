@@ -7,8 +7,12 @@
 
 #include "game/data/PlatformRecord.h"
 #include "game/data/SaveKeys.h"
+#include "game/frame/AudioController.h"
 #include "game/frame/GameEvent.h"
 #include "game/services/GameAnalysticCtrl.h"
+#include "game/services/IAP_Ad.h"
+#include "game/services/JxAdsCtrl.h"
+#include "game/services/PlatformFactory.h"
 #include "game/services/UserAttribute.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -110,6 +114,7 @@ void AdMgr::OnCreate() {
     core::DontDestroyOnLoad(gameObject());
     isShowAd = false;
     GetBanner = 0;
+    IAP_Ad::SetIsVideoADPlayable(false);
 
     jxCountryCode = CountryForRequest();
     Jx_First_Start = save::FromCalendar(core::Time::Now()).value_or(save::DateTime{});
@@ -135,6 +140,35 @@ void AdMgr::OnCreate() {
 
 void AdMgr::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+}
+
+void AdMgr::ShowReward(const std::string& tag, const std::string& requestToken) {
+    PlatformFactory::Instance().showRewardedVideo(tag, requestToken);
+    if (isShowAd) return;  // the previous video has not reported yet
+    isShowAd = true;
+    AudioController::Instance().BGMPause();
+    IAP_Ad::OnAdPlayed();
+}
+
+void AdMgr::ShowInterstitial() {
+    adPlayClosedCallBack = nullptr;
+    JxAdsCtrl::ShowInterstitial(nullptr);
+}
+
+void AdMgr::setGameCount() {
+    ++playedGameCount;
+}
+
+void AdMgr::setLastShowAdTime() {
+    lastShowAdTime = save::FromCalendar(core::Time::Now()).value_or(save::DateTime{});
+}
+
+void AdMgr::OnFocus(bool hasFocus) {
+    if (hasFocus && Instance == this) IAP_Ad::OnFocusRegained();
+}
+
+void AdMgr::OnUpdate() {
+    if (Instance == this) IAP_Ad::CheckPendingVideo();
 }
 
 void AdMgr::GetServerConfig() {

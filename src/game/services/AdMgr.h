@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,8 +77,24 @@ public:
     std::string interChangeToVedioTimes_key = "interChangeToVideoCount";
     std::string url;  ///< the request address; empty when none is configured
 
+    // Interstitial pacing state; nothing in the game paces by it.
+    int playedGameCount = 0;
+    save::DateTime lastShowAdTime{};
+    std::function<void()> adPlayClosedCallBack;  ///< the interstitial-closed action
+
     void OnCreate() override;
     void OnDestroy() override;
+    // The app is back: a rewarded video that has not reported gets its last chance.
+    void OnFocus(bool hasFocus) override;
+    // Ends a rewarded video that never reports, so the game is never left stopped.
+    void OnUpdate() override;
+
+    // Asks the platform to play a rewarded video; the first of a run of
+    // unreported ones also pauses the music and clears the video-ready flag.
+    void ShowReward(const std::string& tag, const std::string& requestToken);
+    void ShowInterstitial();
+    void setGameCount();
+    void setLastShowAdTime();
 
     // Starts the request, or tries again in a second while the network is unreachable.
     void GetServerConfig();

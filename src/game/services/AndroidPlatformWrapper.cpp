@@ -3,7 +3,10 @@
 #include <exception>
 
 #include "game/data/Config_Android.h"
+#include "game/services/IAP_Ad.h"
+#include "game/services/JxAdsCtrl.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/native/NativeWrapper.h"
 
@@ -29,8 +32,8 @@ bool AndroidPlatformWrapper::isRewardLoaded() {
     return jo && jo->isJxRewardLoaded();
 }
 
-void AndroidPlatformWrapper::showRewardedVideo(const std::string& tag) {
-    if (jo) jo->showJxRewardAd(tag, "PlatformCallback_FinishRewardAd", "PlatformCallback_FailedRewardAd");
+void AndroidPlatformWrapper::showRewardedVideo(const std::string& tag, const std::string& requestToken) {
+    if (jo) jo->showJxRewardAd(tag, "PlatformCallback_FinishRewardAd", "PlatformCallback_FailedRewardAd", requestToken);
 }
 
 bool AndroidPlatformWrapper::isInterLoaded() {
@@ -78,21 +81,39 @@ void AndroidPlatformWrapper::AnalyticsEvent(const std::string&, const std::strin
 void AndroidPlatformWrapper::PlatformCallback_FinishRewardAd(std::string jsonStr) {
     core::Logger::Info(core::Str("PlatformCallback_FinishRewardAd:", jsonStr));
     lastCallback = "PlatformCallback_FinishRewardAd";
-    // The rewarded-video flow (IAP_Ad::ADPlaySuccess) hears this once it is built.
+    IAP_Ad::ADPlaySuccess(RequestToken(jsonStr));
 }
 
 void AndroidPlatformWrapper::PlatformCallback_FailedRewardAd(std::string jsonStr) {
     core::Logger::Info(core::Str("PlatformCallback_FailedRewardAd:", jsonStr));
     lastCallback = "PlatformCallback_FailedRewardAd";
-    // The rewarded-video flow (IAP_Ad::ADPlayFailed) hears this once it is built.
+    IAP_Ad::ADPlayFailed(RequestToken(jsonStr));
 }
 
 void AndroidPlatformWrapper::PlatformCallback_FinishInterAd(std::string jsonStr) {
     core::Logger::Info(core::Str("PlatformCallback_FinishInterAd:", jsonStr));
     lastCallback = "PlatformCallback_FinishInterAd";
+    JxAdsCtrl::OnInterstitialClosed();
 }
 
 void AndroidPlatformWrapper::PlatformCallback_FailedInterAd(std::string jsonStr) {
     core::Logger::Info(core::Str("PlatformCallback_FailedInterAd:", jsonStr));
     lastCallback = "PlatformCallback_FailedInterAd";
+    JxAdsCtrl::OnInterstitialClosed();
+}
+
+std::uint64_t AndroidPlatformWrapper::RequestToken(const std::string& jsonStr) {
+    auto parsed = core::ParseJson(jsonStr);
+    if (!parsed.Ok() || !parsed.tree->is_object()) return 0;
+    auto it = parsed.tree->find("token");
+    if (it == parsed.tree->end()) return 0;
+    if (it->is_number_unsigned()) return it->get<std::uint64_t>();
+    if (!it->is_string()) return 0;
+    const std::string& text = it->get_ref<const std::string&>();
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9' || value > (UINT64_MAX - 9) / 10) return 0;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return value;
 }

@@ -2,6 +2,7 @@
 // receives its callbacks as messages to the object "AndroidPlatformWrapper".
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "game/services/PlatformFactory.h"
@@ -19,7 +20,7 @@ public:
 
     void initSDK();
     [[nodiscard]] bool isRewardLoaded();
-    void showRewardedVideo(const std::string& tag);
+    void showRewardedVideo(const std::string& tag, const std::string& requestToken);
     [[nodiscard]] bool isInterLoaded();
     void showInterAd();
     void showFloatAd();
@@ -41,6 +42,9 @@ public:
     native::NativeWrapper* jo = nullptr;
     // The name of the last callback that arrived (diagnostics).
     std::string lastCallback;
+
+    // The request token a report's text carries ("token", text or number); 0 when it has none.
+    [[nodiscard]] static std::uint64_t RequestToken(const std::string& jsonStr);
 
 private:
     static inline core::Ref<AndroidPlatformWrapper> _instance;

@@ -26,9 +26,9 @@ bool AndroidPlatform::isInterLoaded() {
     return AndroidPlatformWrapper::Instance().isInterLoaded();
 }
 
-void AndroidPlatform::showRewardedVideo(const std::string& tag) {
+void AndroidPlatform::showRewardedVideo(const std::string& tag, const std::string& requestToken) {
     core::Logger::Info("AndroidPlatform showRewardedVideo");
-    AndroidPlatformWrapper::Instance().showRewardedVideo(tag);
+    AndroidPlatformWrapper::Instance().showRewardedVideo(tag, requestToken);
 }
 
 bool AndroidPlatform::isRewardLoaded() {

@@ -25,7 +25,8 @@ public:
     virtual void showInterAd() {}
     [[nodiscard]] virtual bool isInterLoaded() { return false; }
     virtual void loadRewardedVideo() {}
-    virtual void showRewardedVideo(const std::string& /*tag*/) {}
+    // `requestToken` comes back in the report's text, so a report is matched to its request.
+    virtual void showRewardedVideo(const std::string& /*tag*/, const std::string& /*requestToken*/) {}
     [[nodiscard]] virtual bool isRewardLoaded() { return false; }
     virtual void showFloat() {}
     virtual void hideFloat() {}
@@ -51,7 +52,7 @@ public:
     void initSDK() override;
     void showInterAd() override;
     [[nodiscard]] bool isInterLoaded() override;
-    void showRewardedVideo(const std::string& tag) override;
+    void showRewardedVideo(const std::string& tag, const std::string& requestToken) override;
     [[nodiscard]] bool isRewardLoaded() override;
     void showFloat() override;
     void hideFloat() override;

@@ -67,6 +67,7 @@ void NativeFlags::ApplyTo(AdvertSettings& settings, const std::filesystem::path&
         if (auto outcome = ParseOutcome(*ads)) settings.reward = settings.interstitial = *outcome;
     }
     if (adSeconds) settings.seconds = static_cast<float>(*adSeconds);
+    if (fillAfter) settings.fillAfter = static_cast<float>(*fillAfter);
     if (eventLog) settings.eventLog = dataDir / "native-events.jsonl";
 }
 
@@ -85,6 +86,9 @@ void RegisterFlags(core::FlagRegistry& registry, NativeFlags& flags) {
     registry.Add(std::move(ads));
     registry.AddInt("--ad-seconds", "N", "how long a simulated advert shows, in real seconds", 0,
                     static_cast<std::int64_t>(kMaxAdvertSeconds), &flags.adSeconds);
+    registry.AddInt("--ad-fill-after", "N",
+                    "with --ads nofill: a rewarded video is loaded N real seconds after the first empty answer", 0,
+                    static_cast<std::int64_t>(kMaxAdvertSeconds), &flags.fillAfter);
     registry.AddSwitch("--event-log", "also write the named events to native-events.jsonl in the data folder",
                        &flags.eventLog);
 }
@@ -129,7 +133,13 @@ void DesktopWrapper::initJxSDK(const std::string& configAddress) {
 AdvertOutcome DesktopWrapper::Peek(AdvertKind kind) const {
     const auto& script = script_[static_cast<int>(kind)];
     if (!script.empty()) return script.front();
-    return kind == AdvertKind::Reward ? settings_.reward : settings_.interstitial;
+    return kind == AdvertKind::Reward ? RewardOutcomeNow() : settings_.interstitial;
+}
+
+AdvertOutcome DesktopWrapper::RewardOutcomeNow() const {
+    if (settings_.reward != AdvertOutcome::NoFill || !settings_.fillAfter || !emptySince_) return settings_.reward;
+    const double waited = engine_.realtimeSinceStartup() - *emptySince_;
+    return waited >= *settings_.fillAfter ? AdvertOutcome::Finish : AdvertOutcome::NoFill;
 }
 
 AdvertOutcome DesktopWrapper::Take(AdvertKind kind) {
@@ -140,37 +150,46 @@ AdvertOutcome DesktopWrapper::Take(AdvertKind kind) {
 }
 
 bool DesktopWrapper::isJxRewardLoaded() {
-    return Peek(AdvertKind::Reward) != AdvertOutcome::NoFill;
+    const bool loaded = Peek(AdvertKind::Reward) != AdvertOutcome::NoFill;
+    if (!loaded && !emptySince_) emptySince_ = engine_.realtimeSinceStartup();
+    return loaded;
 }
 bool DesktopWrapper::isJxInterLoaded() {
     return Peek(AdvertKind::Interstitial) != AdvertOutcome::NoFill;
 }
 
 void DesktopWrapper::showJxRewardAd(const std::string& tag, const std::string& finishCallback,
-                                    const std::string& failCallback) {
-    Show(AdvertKind::Reward, tag, finishCallback, failCallback);
+                                    const std::string& failCallback, const std::string& requestToken) {
+    Show(AdvertKind::Reward, tag, finishCallback, failCallback, requestToken);
 }
 
 void DesktopWrapper::showJxInterAd(const std::string& tag, const std::string& finishCallback,
                                    const std::string& failCallback) {
-    Show(AdvertKind::Interstitial, tag, finishCallback, failCallback);
+    Show(AdvertKind::Interstitial, tag, finishCallback, failCallback, {});
 }
 
 void DesktopWrapper::Show(AdvertKind kind, const std::string& tag, const std::string& finishCallback,
-                          const std::string& failCallback) {
+                          const std::string& failCallback, const std::string& token) {
     const uint64_t request = nextRequest_++;
     Record(kind == AdvertKind::Reward ? "showJxRewardAd" : "showJxInterAd", tag);
     if (showing_) {
         // One advert at a time; the newcomer is answered at once so that every show gets its one report.
-        Report(failCallback, request, kind, tag, "busy");
+        Report(failCallback, request, kind, tag, token, "busy");
         return;
     }
+    if (kind == AdvertKind::Reward && Peek(kind) == AdvertOutcome::NoFill && !emptySince_)
+        emptySince_ = engine_.realtimeSinceStartup();
     const AdvertOutcome outcome = Take(kind);
     if (outcome == AdvertOutcome::NoFill) {
-        Report(failCallback, request, kind, tag, "nofill");
+        Report(failCallback, request, kind, tag, token, "nofill");
         return;
     }
-    showing_ = Showing{kind, outcome, tag, finishCallback, failCallback, request, settings_.seconds};
+    showing_ = Showing{kind, outcome, tag, finishCallback, failCallback, token, request, settings_.seconds};
+}
+
+void DesktopWrapper::SendRewardReport(bool finished, const std::string& requestToken) {
+    Report(finished ? "PlatformCallback_FinishRewardAd" : "PlatformCallback_FailedRewardAd", nextRequest_++,
+           AdvertKind::Reward, "", requestToken, finished ? "finish" : "fail");
 }
 
 void DesktopWrapper::Advance(float realSeconds) {
@@ -181,10 +200,10 @@ void DesktopWrapper::Advance(float realSeconds) {
     showing_.reset();
     switch (done.outcome) {
         case AdvertOutcome::Finish:
-            Report(done.finishCallback, done.request, done.kind, done.tag, "finish");
+            Report(done.finishCallback, done.request, done.kind, done.tag, done.token, "finish");
             break;
         case AdvertOutcome::Fail:
-            Report(done.failCallback, done.request, done.kind, done.tag, "fail");
+            Report(done.failCallback, done.request, done.kind, done.tag, done.token, "fail");
             break;
         case AdvertOutcome::Never:
         case AdvertOutcome::NoFill:
@@ -194,12 +213,13 @@ void DesktopWrapper::Advance(float realSeconds) {
 }
 
 void DesktopWrapper::Report(const std::string& callback, uint64_t request, AdvertKind kind, const std::string& tag,
-                            const char* result) {
+                            const std::string& token, const char* result) {
     if (callback.empty()) return;
     nlohmann::json arg = {{"request", request},
                           {"kind", kind == AdvertKind::Reward ? "reward" : "interstitial"},
                           {"tag", tag},
                           {"result", result}};
+    if (!token.empty()) arg["token"] = token;
     // Queued: the engine delivers it at the start of the next frame, as the phone's callbacks arrive.
     engine_.SendMessage(std::string(kCallbackObject), callback, core::Value(arg.dump()));
 }

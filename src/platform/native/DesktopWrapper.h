@@ -43,6 +43,9 @@ struct AdvertSettings {
     AdvertOutcome reward = AdvertOutcome::Finish;
     AdvertOutcome interstitial = AdvertOutcome::Finish;
     float seconds = 2.0f;  ///< real seconds an advert shows
+    // With no fill: real seconds from the first empty answer until a rewarded
+    // video is loaded (it then finishes); none: it stays empty.
+    std::optional<float> fillAfter;
     bool privacyButton = false;
     std::filesystem::path eventLog;  ///< JSON lines of the named events; empty: none
 
@@ -54,6 +57,7 @@ struct AdvertSettings {
 struct NativeFlags {
     std::optional<std::string> ads;         ///< --ads succeed|fail|never|nofill
     std::optional<std::int64_t> adSeconds;  ///< --ad-seconds N
+    std::optional<std::int64_t> fillAfter;  ///< --ad-fill-after N
     bool eventLog = false;                  ///< --event-log: named events to the data folder
     // Applies what was given over `settings`; the event log goes to `dataDir`.
     void ApplyTo(AdvertSettings& settings, const std::filesystem::path& dataDir) const;
@@ -81,8 +85,8 @@ public:
     // ---- the wrapper ----
     void initJxSDK(const std::string& configAddress) override;
     [[nodiscard]] bool isJxRewardLoaded() override;
-    void showJxRewardAd(const std::string& tag, const std::string& finishCallback,
-                        const std::string& failCallback) override;
+    void showJxRewardAd(const std::string& tag, const std::string& finishCallback, const std::string& failCallback,
+                        const std::string& requestToken) override;
     [[nodiscard]] bool isJxInterLoaded() override;
     void showJxInterAd(const std::string& tag, const std::string& finishCallback,
                        const std::string& failCallback) override;
@@ -102,6 +106,8 @@ public:
     // ---- scripting ----
     // The next shows of that kind take these outcomes, first first; then the settings apply.
     void Script(AdvertKind kind, std::vector<AdvertOutcome> outcomes);
+    // Sends a rewarded-video report by hand, as a late or repeated one from the phone would come.
+    void SendRewardReport(bool finished, const std::string& requestToken);
     void SetOutcome(AdvertKind kind, AdvertOutcome outcome);
     void SetAdvertSeconds(float seconds);
 
@@ -126,7 +132,7 @@ private:
     struct Showing {
         AdvertKind kind;
         AdvertOutcome outcome;
-        std::string tag, finishCallback, failCallback;
+        std::string tag, finishCallback, failCallback, token;
         uint64_t request;
         float remaining;
     };
@@ -134,9 +140,11 @@ private:
     [[nodiscard]] AdvertOutcome Peek(AdvertKind kind) const;
     AdvertOutcome Take(AdvertKind kind);
     void Show(AdvertKind kind, const std::string& tag, const std::string& finishCallback,
-              const std::string& failCallback);
+              const std::string& failCallback, const std::string& token);
     void Report(const std::string& callback, uint64_t request, AdvertKind kind, const std::string& tag,
-                const char* result);
+                const std::string& token, const char* result);
+    // The outcome a rewarded video would have now, with the fill that may have arrived.
+    [[nodiscard]] AdvertOutcome RewardOutcomeNow() const;
     void Record(std::string what, std::string detail = {});
     void WriteEventLine(const NamedEvent& e);
 
@@ -145,6 +153,7 @@ private:
     std::deque<AdvertOutcome> script_[2];
     std::optional<Showing> showing_;
     uint64_t nextRequest_ = 1;
+    std::optional<double> emptySince_;  ///< real time of the first empty reward answer
     bool initialised_ = false;
     bool floatShown_ = false;
     std::string configAddress_;

@@ -20,9 +20,11 @@ public:
     virtual void initJxSDK(const std::string& configAddress) = 0;
     [[nodiscard]] virtual bool isJxRewardLoaded() = 0;
     // Plays a rewarded video; exactly one of the two named callbacks follows
-    // (none when the advert is scripted never to report).
+    // (none when the advert is scripted never to report). Its text is a JSON
+    // object whose "token" member gives `requestToken` back, so the game can
+    // tell which request a report belongs to.
     virtual void showJxRewardAd(const std::string& tag, const std::string& finishCallback,
-                                const std::string& failCallback) = 0;
+                                const std::string& failCallback, const std::string& requestToken) = 0;
     [[nodiscard]] virtual bool isJxInterLoaded() = 0;
     virtual void showJxInterAd(const std::string& tag, const std::string& finishCallback,
                                const std::string& failCallback) = 0;

@@ -78,8 +78,8 @@ TEST_F(OpenGameTest, MenuOpensAndOfflineAddsTheNoticeAbove) {
         }
         ASSERT_NE(notice, nullptr);
         EXPECT_EQ(notice->transform()->parent()->gameObject()->name(), "Tips");
-        EXPECT_TRUE(notice->noNet->activeSelf());
-        EXPECT_FALSE(notice->noFill->activeSelf());
+        EXPECT_TRUE(notice->noNetObj->activeSelf());
+        EXPECT_FALSE(notice->noFillObj->activeSelf());
     }
     EXPECT_TRUE(Init::isInit);
 }

@@ -18,8 +18,9 @@ class RecordingWrapper final : public native::NativeWrapper {
 public:
     void initJxSDK(const std::string&) override { calls.push_back("initJxSDK"); }
     bool isJxRewardLoaded() override { return calls.push_back("isJxRewardLoaded"), rewardLoaded; }
-    void showJxRewardAd(const std::string& tag, const std::string& ok, const std::string& fail) override {
-        calls.push_back("showJxRewardAd " + tag + " " + ok + " " + fail);
+    void showJxRewardAd(const std::string& tag, const std::string& ok, const std::string& fail,
+                        const std::string& token) override {
+        calls.push_back("showJxRewardAd " + tag + " " + ok + " " + fail + " " + token);
     }
     bool isJxInterLoaded() override { return calls.push_back("isJxInterLoaded"), true; }
     void showJxInterAd(const std::string& tag, const std::string& ok, const std::string& fail) override {
@@ -59,7 +60,7 @@ TEST_F(PlatformLayerTest, BeforeSetUpQueriesAreFalseAndNothingIsCalled) {
     EXPECT_FALSE(platform.isRewardLoaded());
     EXPECT_FALSE(platform.isInterLoaded());
     EXPECT_FALSE(platform.isPrivacySettingsButtonEnabled());
-    platform.showRewardedVideo("3");
+    platform.showRewardedVideo("3", "1");
     platform.GameQuit();
     EXPECT_TRUE(wrapper.calls.empty());
 }
@@ -68,7 +69,7 @@ TEST_F(PlatformLayerTest, CallsReachTheWrapperByItsOwnNames) {
     PlatformFactory& platform = PlatformFactory::Instance();
     platform.initSDK();
     EXPECT_TRUE(platform.isRewardLoaded());
-    platform.showRewardedVideo("9");
+    platform.showRewardedVideo("9", "12");
     platform.showInterAd();
     platform.showFloat();
     platform.hideFloat();
@@ -80,7 +81,7 @@ TEST_F(PlatformLayerTest, CallsReachTheWrapperByItsOwnNames) {
     const std::vector<std::string> expected = {
         "initJxSDK",
         "isJxRewardLoaded",
-        "showJxRewardAd 9 PlatformCallback_FinishRewardAd PlatformCallback_FailedRewardAd",
+        "showJxRewardAd 9 PlatformCallback_FinishRewardAd PlatformCallback_FailedRewardAd 12",
         "showJxInterAd showInterAd PlatformCallback_FinishInterAd PlatformCallback_FailedInterAd",
         "showJxFloatAd",
         "hideJxFloatAd",

@@ -35,8 +35,10 @@ public:
 private:
     void Note(const std::string& what, const std::string& arg) {
         auto j = nlohmann::json::parse(arg);
-        log->push_back(what + " #" + std::to_string(j.at("request").get<int>()) + " " +
-                       j.at("result").get<std::string>());
+        std::string line =
+            what + " #" + std::to_string(j.at("request").get<int>()) + " " + j.at("result").get<std::string>();
+        if (j.contains("token")) line += " token " + j.at("token").get<std::string>();
+        log->push_back(line);
     }
 };
 
@@ -55,8 +57,8 @@ protected:
     }
     ~DesktopWrapperTest() override { WrapperProbe::log = nullptr; }
 
-    void ShowReward(const std::string& tag) {
-        wrapper.showJxRewardAd(tag, "PlatformCallback_FinishRewardAd", "PlatformCallback_FailedRewardAd");
+    void ShowReward(const std::string& tag, const std::string& token = "") {
+        wrapper.showJxRewardAd(tag, "PlatformCallback_FinishRewardAd", "PlatformCallback_FailedRewardAd", token);
     }
     // The host's loop: a step of 1/30 s; a game frame only when the advert lets it.
     int HostSteps(int n) {
@@ -144,6 +146,41 @@ TEST_F(DesktopWrapperTest, ScriptedOutcomesAreTakenInOrderThenTheSettingsApply) 
     EXPECT_NE(log[2].find("nofill"), std::string::npos);
     EXPECT_NE(log[3].find("failed"), std::string::npos);
     EXPECT_NE(log[6].find("finish"), std::string::npos);
+}
+
+TEST_F(DesktopWrapperTest, EveryReportGivesTheRequestsTokenBack) {
+    ShowReward("2", "41");
+    HostSteps(90);
+    wrapper.SetOutcome(AdvertKind::Reward, AdvertOutcome::NoFill);
+    ShowReward("2", "42");
+    wrapper.SendRewardReport(true, "41");  // a repeated report, as a phone may send one
+    HostSteps(2);
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_NE(log[2].find("finish token 41"), std::string::npos) << log[2];
+    EXPECT_NE(log[3].find("nofill token 42"), std::string::npos) << log[3];
+    EXPECT_NE(log[4].find("finish token 41"), std::string::npos) << log[4];
+}
+
+TEST_F(DesktopWrapperTest, NoFillTurnsIntoAVideoOnlyAfterTheFillTime) {
+    native::AdvertSettings settings;
+    settings.reward = AdvertOutcome::NoFill;
+    settings.fillAfter = 1.0f;
+    native::DesktopWrapper filling(settings, *engine);
+    HostSteps(60);  // time before the first question does not count
+    EXPECT_FALSE(filling.isJxRewardLoaded());
+    HostSteps(27);
+    EXPECT_FALSE(filling.isJxRewardLoaded());
+    HostSteps(4);
+    EXPECT_TRUE(filling.isJxRewardLoaded());
+    filling.showJxRewardAd("4", "PlatformCallback_FinishRewardAd", "PlatformCallback_FailedRewardAd", "7");
+    EXPECT_TRUE(filling.IsShowingAdvert());
+
+    native::AdvertSettings empty;
+    empty.reward = AdvertOutcome::NoFill;
+    native::DesktopWrapper never(empty, *engine);
+    EXPECT_FALSE(never.isJxRewardLoaded());
+    HostSteps(120);
+    EXPECT_FALSE(never.isJxRewardLoaded());
 }
 
 TEST_F(DesktopWrapperTest, InterstitialsReportThroughTheirOwnNames) {
@@ -267,13 +304,15 @@ TEST(NativeFlagsTest, FlagsOverrideTheSettingsAndBadValuesAreRefused) {
     core::FlagRegistry registry;
     native::NativeFlags flags;
     native::RegisterFlags(registry, flags);
-    core::ParseResult ok = registry.Parse(std::vector<std::string>{"--ads=nofill", "--ad-seconds", "5", "--event-log"});
+    core::ParseResult ok = registry.Parse(
+        std::vector<std::string>{"--ads=nofill", "--ad-seconds", "5", "--event-log", "--ad-fill-after", "3"});
     ASSERT_FALSE(ok.ShouldExit()) << ok.error;
     native::AdvertSettings s;
     flags.ApplyTo(s, "/tmp/tank-data");
     EXPECT_EQ(s.reward, AdvertOutcome::NoFill);
     EXPECT_EQ(s.interstitial, AdvertOutcome::NoFill);
     EXPECT_FLOAT_EQ(s.seconds, 5.0f);
+    EXPECT_EQ(s.fillAfter, 3.0f);
     EXPECT_EQ(s.eventLog, std::filesystem::path("/tmp/tank-data/native-events.jsonl"));
 
     for (std::vector<std::string> bad :

@@ -8,6 +8,7 @@
 #include "game/frame/AndroidBack.h"
 #include "game/frame/GameEvent.h"
 #include "game/menus/MainMenuUICtrl.h"
+#include "game/services/IAP_Ad.h"
 #include "game/services/TeaAnalystic.h"
 #include "game/services/VibratorCtrl.h"
 #include "platform/core/GameObject.h"
@@ -69,6 +70,7 @@ void GameOverUIController::ShowGameOverUI(int _killCount, int level, int task, i
     TankFreeManager& trials = TankFreeManager::Instance();
     if (trials.isFreePlay && trials.IsFreePlayFinish()) trials.isFreePlay = false;
     screen.setMessage(_killCount, level, task, goldCount, killByWho, rank);
+    IAP_Ad::OnMatchEnd();  // an interstitial at every match end but the installation's first
     // The clock has run out: the computer tanks stand while the result shows.
     if (GlobalPersistanceData::CurrentGameMode == Mode::HighLevel) TestCtrl::SwitchBoth(false);
 }
