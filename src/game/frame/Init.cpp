@@ -19,6 +19,7 @@
 #include "game/services/FirebaseLogEvent.h"
 #include "game/services/FlowAnalytics.h"
 #include "game/services/GameAnalysticCtrl.h"
+#include "game/services/InterChangeToVedio.h"
 #include "game/services/PlatformFactory.h"
 #include "game/services/StoreKitMgr.h"
 #include "game/services/TenJinsdk.h"
@@ -75,7 +76,8 @@ void Init::OnCreate() {
     MainMenuUICtrl::InitMainUICount = 0;
     Step("StoreKitMgr");
     StoreKitMgr::Instance().Init();
-    // InterChangeToVedio::Instace().Init();     -- the video/interstitial exchange counters
+    Step("InterChangeToVedio");
+    InterChangeToVedio::Instace().Init();
     Step("RewardManager");
     RewardManager::Instance().Init();
     Step("TankFreeManager");
@@ -134,7 +136,8 @@ void Init::SaveCollections(bool quitting) {
     save::Database::Batch saves(save::Shared().Db());  // one sync for all the managers
     Step("PlayerBufferCtrl");
     PlayerBufferCtrl::Instance().Save();
-    // InterChangeToVedio::Instace().OnCloseGame();     -- the video/interstitial exchange counters
+    Step("InterChangeToVedio");
+    InterChangeToVedio::Instace().OnCloseGame();
     Step("GameAnalysticCtrl");
     GameAnalysticCtrl::Instance().OnCloseGame();
     if (quitting) {

@@ -22,10 +22,12 @@
 #include "game/services/FirebaseLogEvent.h"
 #include "game/services/FlowAnalytics.h"
 #include "game/services/GameAnalysticCtrl.h"
+#include "game/services/InterChangeToVedio.h"
 #include "game/services/PlatformFactory.h"
 #include "game/services/StoreKitMgr.h"
 #include "game/services/TenJinsdk.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/save/Storage.h"
 #include "support/EngineFixture.h"
 
@@ -95,16 +97,19 @@ protected:
     std::vector<std::string> steps;
 };
 
-const std::vector<std::string> kStartup = {
-    "PlatformFactory",  "MyInfoData",  "GameAnalysticCtrl",  "PlayerInfoSystem", "PlayerBufferCtrl",
-    "UITweenTool",      "StoreKitMgr", "RewardManager",      "TankFreeManager",  "TankUpgradeManager",
-    "OfflineRewardMgr", "TaskMgr",     "MuteSwitchDetector", "UserAttribute",    "TenJinsdk",
-    "FirebaseLogEvent", "AdMgr",       "FlowAnalytics"};
+// Every manager of the start-up, in its order.
+const std::vector<std::string> kStartup = {"PlatformFactory",  "MyInfoData",         "GameAnalysticCtrl",
+                                           "PlayerInfoSystem", "PlayerBufferCtrl",   "UITweenTool",
+                                           "StoreKitMgr",      "InterChangeToVedio", "RewardManager",
+                                           "TankFreeManager",  "TankUpgradeManager", "OfflineRewardMgr",
+                                           "TaskMgr",          "MuteSwitchDetector", "UserAttribute",
+                                           "TenJinsdk",        "FirebaseLogEvent",   "AdMgr",
+                                           "FlowAnalytics"};
 // Focus loss saves the upgrades after the offline stamp, quit before it.
-const std::vector<std::string> kFocusLossSaves = {"PlayerBufferCtrl", "GameAnalysticCtrl", "OfflineRewardMgr",
-                                                  "TankUpgradeManager", "TaskMgr"};
-const std::vector<std::string> kQuitSaves = {"PlayerBufferCtrl", "GameAnalysticCtrl", "TankUpgradeManager",
-                                             "OfflineRewardMgr", "TaskMgr"};
+const std::vector<std::string> kFocusLossSaves = {"PlayerBufferCtrl", "InterChangeToVedio", "GameAnalysticCtrl",
+                                                  "OfflineRewardMgr", "TankUpgradeManager", "TaskMgr"};
+const std::vector<std::string> kQuitSaves = {"PlayerBufferCtrl",   "InterChangeToVedio", "GameAnalysticCtrl",
+                                             "TankUpgradeManager", "OfflineRewardMgr",   "TaskMgr"};
 
 TEST_F(InitTest, StartupRunsInOrderOnceEvenWithTwoInitsInOneFrame) {
     MakeInit();
@@ -236,6 +241,20 @@ TEST_F(InitTest, StartupReadsTheRatingManagersCommentFlag) {
     MakeInit();
     EXPECT_TRUE(StoreKitMgr::Instance().hasShowComment);
     EXPECT_FALSE(StoreKitMgr::Instance().isTiming);
+}
+
+// The day's video counters come back at start-up and go out first among the
+// saves after the boost cards.
+TEST_F(InitTest, StartupLoadsTheDaysVideoCountersAndLeavingSavesThem) {
+    save::SaveFile& values = save::Shared().Values();
+    values.Save(savekeys::kLastPlayTime, save::FromCalendar(core::Time::Now()).value());
+    values.Save(savekeys::kTodayWatchVedio, 4);
+    MakeInit();
+    EXPECT_EQ(InterChangeToVedio::Instace().todayWatchVedio, 4);
+    Frames(1);
+    InterChangeToVedio::Instace().AddWatchedVideo();
+    engine->DeliverFocus(false);
+    EXPECT_EQ(values.Load<int>(savekeys::kTodayWatchVedio, 0), 5);
 }
 
 TEST_F(InitTest, PauseOtherMusicIsScheduledAfterStartup) {

@@ -10,7 +10,9 @@
 #include "game/services/PlatformFactory.h"
 #include "game/services/TeaAnalystic.h"
 #include "platform/core/Log.h"
+#include "platform/core/Template.h"
 #include "platform/native/DesktopWrapper.h"
+#include "platform/save/Storage.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -22,6 +24,7 @@ protected:
     NamedEventsTest() : wrapper(native::AdvertSettings{}, *engine) {
         native::SetCurrentWrapper(&wrapper);
         core::Logger::SetSink([](core::LogLevel, std::string_view) {});
+        save::SetDataFolder(assets.path() / "data");
         engine->CreateScene("match", 1);
         PlatformFactory::SetInstance(nullptr);
         PlatformFactory::Instance().initSDK();
@@ -35,6 +38,7 @@ protected:
         PlatformFactory::SetInstance(nullptr);
         native::SetCurrentWrapper(nullptr);
         core::Logger::ResetSink();
+        save::ResetDataFolder();
     }
     native::DesktopWrapper wrapper;
 };
@@ -66,6 +70,25 @@ TEST_F(NamedEventsTest, LeavingTheResultScreenForTheMenuReportsTheMatch) {
     EXPECT_EQ(wrapper.Events()[0].properties,
               R"({"lev":"7","ectype_type":"荒野乱斗","ectype_id":"0","score":"12","duration":"3",)"
               R"("kill_num":"4","passed":"no","count":"3"})");
+}
+
+// Every result asks for an interstitial and says so, the installation's first
+// included, where the request itself shows nothing.
+TEST_F(NamedEventsTest, EveryResultReportsItsInterstitialRequest) {
+    RegisterGameOverUIControllerType();
+    assets.Write("resources/GameOverUI.json",
+                 R"({"name": "GameOverUI", "components": [{"type": "GameOverUIController"}]})");
+    GlobalPersistanceData::CurrentGameMode = Mode::TD;
+    for (int match = 0; match < 2; ++match) {
+        GameOverUIController::ShowGameOverUI(2, 3, 0, 10, "Bob", 4);
+        GameOverUIController::HideGameOverUI();
+    }
+    std::vector<std::string> shown;
+    for (const native::NamedEvent& e : wrapper.Events())
+        if (e.name == "gt_ad_show") shown.push_back(e.properties);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], R"({"lev":"7","ad_type":"插屏","ad_position":"结算界面","ad_reason":"塔防"})");
+    EXPECT_EQ(shown[1], shown[0]);
 }
 
 TEST_F(NamedEventsTest, EveryTutorialStepIsReportedOnceByTheHud) {

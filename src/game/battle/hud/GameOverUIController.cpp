@@ -71,6 +71,10 @@ void GameOverUIController::ShowGameOverUI(int _killCount, int level, int task, i
     if (trials.isFreePlay && trials.IsFreePlayFinish()) trials.isFreePlay = false;
     screen.setMessage(_killCount, level, task, goldCount, killByWho, rank);
     IAP_Ad::OnMatchEnd();  // an interstitial at every match end but the installation's first
+    TeaAnalystic::Analystic("gt_ad_show", {{"lev", TeaAnalystic::PlayerLevel()},
+                                           {"ad_type", std::string(TeaAnalystic::kAdInterstitial)},
+                                           {"ad_position", "结算界面"},
+                                           {"ad_reason", TeaAnalystic::ModeLabel()}});
     // The clock has run out: the computer tanks stand while the result shows.
     if (GlobalPersistanceData::CurrentGameMode == Mode::HighLevel) TestCtrl::SwitchBoth(false);
 }
