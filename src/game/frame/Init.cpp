@@ -16,9 +16,13 @@
 #include "game/menus/MainMenuUICtrl.h"
 #include "game/modes/idletd/OfflineRewardMgr.h"
 #include "game/services/AdMgr.h"
+#include "game/services/FirebaseLogEvent.h"
 #include "game/services/FlowAnalytics.h"
 #include "game/services/GameAnalysticCtrl.h"
+#include "game/services/InterChangeToVedio.h"
 #include "game/services/PlatformFactory.h"
+#include "game/services/StoreKitMgr.h"
+#include "game/services/TenJinsdk.h"
 #include "game/services/UserAttribute.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -70,8 +74,10 @@ void Init::OnCreate() {
     Step("UITweenTool");
     UITweenTool::Instance().Init();
     MainMenuUICtrl::InitMainUICount = 0;
-    // StoreKitMgr::Instance().Init();           -- the rating prompt
-    // InterChangeToVedio::Instace().Init();     -- the video/interstitial exchange counters
+    Step("StoreKitMgr");
+    StoreKitMgr::Instance().Init();
+    Step("InterChangeToVedio");
+    InterChangeToVedio::Instace().Init();
     Step("RewardManager");
     RewardManager::Instance().Init();
     Step("TankFreeManager");
@@ -87,8 +93,10 @@ void Init::OnCreate() {
     Invoke("PauseOtherMusic", 1.5f);
     Step("UserAttribute");
     if (UserAttribute::_instance()) core::Logger::Info("UserAttribute init");
-    // "tenjinSDk" with TenJinsdk, kept across loads         -- install attribution
-    // "FirebaseLogEvent" with FirebaseLogEvent, kept across loads -- the named-event bridge
+    Step("TenJinsdk");
+    KeepForTheRun<TenJinsdk>("tenjinSDk");
+    Step("FirebaseLogEvent");
+    KeepForTheRun<FirebaseLogEvent>("FirebaseLogEvent");
     // The advertising configuration is asked for once per run, and the usage-step
     // log must see the match scenes and their focus changes too.
     Step("AdMgr");
@@ -128,7 +136,8 @@ void Init::SaveCollections(bool quitting) {
     save::Database::Batch saves(save::Shared().Db());  // one sync for all the managers
     Step("PlayerBufferCtrl");
     PlayerBufferCtrl::Instance().Save();
-    // InterChangeToVedio::Instace().OnCloseGame();     -- the video/interstitial exchange counters
+    Step("InterChangeToVedio");
+    InterChangeToVedio::Instace().OnCloseGame();
     Step("GameAnalysticCtrl");
     GameAnalysticCtrl::Instance().OnCloseGame();
     if (quitting) {
@@ -147,8 +156,11 @@ void Init::SaveCollections(bool quitting) {
 }
 
 void Init::PauseOtherMusic() {
-    // FirebaseLogEvent::PauseOtherAppMusic() goes here with the named-event bridge;
-    // whatever it throws is swallowed.
+    try {
+        FirebaseLogEvent::PauseOtherAppMusic();
+    } catch (...) {
+        // Another app's music is not worth a failed start.
+    }
 }
 
 void Init::Load() {

@@ -3,8 +3,8 @@
 
 #include "game/data/ConfigParse.h"
 #include "game/frame/AudioController.h"
+#include "game/services/FirebaseLogEvent.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/native/Headset.h"
 
 std::optional<bool> MuteSwitchDetector::ParseFlag(std::string_view text) {
     return configparse::ParseBool(text);
@@ -25,7 +25,7 @@ void MuteSwitchDetector::OnMuteStateChanged(std::string message) {
 
 void MuteSwitchDetector::MuteEvent(bool isMute) {
     // With headphones in, the switch does not silence the game.
-    if (native::IsHeadSetPlugging()) return;
+    if (FirebaseLogEvent::IsHeadSetPlugging()) return;
     // The package's host makes it on its first frame, after start-up has run Init.
     if (!soundManagerObject) soundManagerObject = core::GameObject::FindWithTag(audio::SoundManager::kTag);
     if (core::GameObject* main = soundManagerObject.Get()) main->SetActive(!isMute);

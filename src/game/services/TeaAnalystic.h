@@ -25,4 +25,10 @@ public:
     static constexpr std::string_view kModeBrawl = "大乱斗";  ///< every other mode
     static constexpr std::string_view kAdVideo = "视频";
     static constexpr std::string_view kAdInterstitial = "插屏";
+
+    // The mode of the current match (GlobalPersistanceData::CurrentGameMode) as the
+    // events name it; the seasonal mode runs as free-for-all and reads so.
+    [[nodiscard]] static std::string ModeLabel();
+    // The player's level as the events' "lev".
+    [[nodiscard]] static std::string PlayerLevel();
 };

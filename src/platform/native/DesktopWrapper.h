@@ -100,7 +100,7 @@ public:
     // ---- the phone services the game reaches outside the wrapper ----
     void Vibrate();
     void RequestReview();
-    void Share(const std::string& text);
+    void Share(const std::string& text) override;
     void OpenUrl(const std::string& url);
 
     // ---- scripting ----

@@ -35,6 +35,8 @@ public:
     virtual void GameQuit() = 0;
     [[nodiscard]] virtual bool isPrivacySettingsButtonEnabled() = 0;
     virtual void PresentCMPForm() = 0;
+    // The phone's share sheet with one text; a wrapper without one ignores it.
+    virtual void Share(const std::string& /*text*/) {}
 };
 
 // A named event's properties as the wrapper takes them: one compact JSON object,

@@ -275,8 +275,8 @@ TEST_F(SaveKeysTest, EverythingARunWritesIsCatalogued) {
 // The managers the start-up makes save on focus loss and quit; each writes
 // every key the catalogue gives it for leaving, and nothing more appears.
 TEST_F(SaveKeysTest, FocusLossAddsExactlyTheLeavingKeysOfTheStartedManagers) {
-    const std::set<std::string_view> savingOnLeave = {"PlayerBufferCtrl", "GameAnalysticCtrl", "OfflineRewardMgr",
-                                                      "TankUpgradeManager", "TaskMgr"};
+    const std::set<std::string_view> savingOnLeave = {"PlayerBufferCtrl", "InterChangeToVedio", "GameAnalysticCtrl",
+                                                      "OfflineRewardMgr", "TankUpgradeManager", "TaskMgr"};
     StartUp();
     engine->DeliverFocus(false);
     std::set<std::string> expected = Expected(Store::Values);

@@ -19,10 +19,15 @@
 #include "game/frame/StartupReset.h"
 #include "game/modes/idletd/OfflineRewardMgr.h"
 #include "game/services/AdMgr.h"
+#include "game/services/FirebaseLogEvent.h"
 #include "game/services/FlowAnalytics.h"
 #include "game/services/GameAnalysticCtrl.h"
+#include "game/services/InterChangeToVedio.h"
 #include "game/services/PlatformFactory.h"
+#include "game/services/StoreKitMgr.h"
+#include "game/services/TenJinsdk.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/save/Storage.h"
 #include "support/EngineFixture.h"
 
@@ -92,26 +97,19 @@ protected:
     std::vector<std::string> steps;
 };
 
-const std::vector<std::string> kStartup = {"PlatformFactory",
-                                           "MyInfoData",
-                                           "GameAnalysticCtrl",
-                                           "PlayerInfoSystem",
-                                           "PlayerBufferCtrl",
-                                           "UITweenTool",
-                                           "RewardManager",
-                                           "TankFreeManager",
-                                           "TankUpgradeManager",
-                                           "OfflineRewardMgr",
-                                           "TaskMgr",
-                                           "MuteSwitchDetector",
-                                           "UserAttribute",
-                                           "AdMgr",
+// Every manager of the start-up, in its order.
+const std::vector<std::string> kStartup = {"PlatformFactory",  "MyInfoData",         "GameAnalysticCtrl",
+                                           "PlayerInfoSystem", "PlayerBufferCtrl",   "UITweenTool",
+                                           "StoreKitMgr",      "InterChangeToVedio", "RewardManager",
+                                           "TankFreeManager",  "TankUpgradeManager", "OfflineRewardMgr",
+                                           "TaskMgr",          "MuteSwitchDetector", "UserAttribute",
+                                           "TenJinsdk",        "FirebaseLogEvent",   "AdMgr",
                                            "FlowAnalytics"};
 // Focus loss saves the upgrades after the offline stamp, quit before it.
-const std::vector<std::string> kFocusLossSaves = {"PlayerBufferCtrl", "GameAnalysticCtrl", "OfflineRewardMgr",
-                                                  "TankUpgradeManager", "TaskMgr"};
-const std::vector<std::string> kQuitSaves = {"PlayerBufferCtrl", "GameAnalysticCtrl", "TankUpgradeManager",
-                                             "OfflineRewardMgr", "TaskMgr"};
+const std::vector<std::string> kFocusLossSaves = {"PlayerBufferCtrl", "InterChangeToVedio", "GameAnalysticCtrl",
+                                                  "OfflineRewardMgr", "TankUpgradeManager", "TaskMgr"};
+const std::vector<std::string> kQuitSaves = {"PlayerBufferCtrl",   "InterChangeToVedio", "GameAnalysticCtrl",
+                                             "TankUpgradeManager", "OfflineRewardMgr",   "TaskMgr"};
 
 TEST_F(InitTest, StartupRunsInOrderOnceEvenWithTwoInitsInOneFrame) {
     MakeInit();
@@ -139,8 +137,9 @@ TEST_F(InitTest, StartupLeavesItsObjectsAndFirstWritesInOrder) {
     std::vector<std::string> kept;
     for (core::GameObject* go : engine->persistentScene()->GetRootGameObjects()) kept.emplace_back(go->name());
     // The profile's host object comes with the first manager that reads the profile.
-    EXPECT_EQ(kept, (std::vector<std::string>{"UITweenTool", "RewardManager", "GlobalPersistanceData",
-                                              "MuteSwitchDetector", "UserAttribute", "AdMgr", "FlowAnalytics"}));
+    EXPECT_EQ(kept, (std::vector<std::string>{"UITweenTool", "StoreKitMgr", "RewardManager", "GlobalPersistanceData",
+                                              "MuteSwitchDetector", "UserAttribute", "tenjinSDk", "FirebaseLogEvent",
+                                              "AdMgr", "FlowAnalytics"}));
     EXPECT_EQ(log.Owners(), (std::vector<std::string>{"PlayerInfoSystem", "GlobalPersistanceData"}));
 }
 
@@ -219,6 +218,43 @@ TEST_F(InitTest, BackInFrontAfterAnAbsenceOfAtLeast900SecondsAsksForTheOfflinePa
         EXPECT_EQ(gameOvers, c.asked ? 1 : 0);
         engine->DestroyAllObjects();
     }
+}
+
+// The attribution object and the analytics bridge are made only when none is
+// there: a scene that carries them keeps its own, and a later start adds none.
+TEST_F(InitTest, TheAttributionAndBridgeObjectsAreMadeOnlyWhenAbsent) {
+    core::GameObject::Create("placed")->AddComponent<TenJinsdk>();
+    MakeInit();
+    EXPECT_EQ(core::FindObjectsOfType<TenJinsdk>().size(), 1u);
+    EXPECT_EQ(core::GameObject::Find("tenjinSDk"), nullptr);
+    ASSERT_EQ(core::FindObjectsOfType<FirebaseLogEvent>().size(), 1u);
+    EXPECT_EQ(FirebaseLogEvent::Instance().gameObject()->scene(), engine->persistentScene());
+    Frames(1);
+    MakeInit();
+    EXPECT_EQ(core::FindObjectsOfType<FirebaseLogEvent>().size(), 1u);
+}
+
+// The rating manager reads its saved comment flag at start-up: a comment given
+// starts no timer.
+TEST_F(InitTest, StartupReadsTheRatingManagersCommentFlag) {
+    save::Shared().Values().Save(savekeys::kHasShowComment, true);
+    MakeInit();
+    EXPECT_TRUE(StoreKitMgr::Instance().hasShowComment);
+    EXPECT_FALSE(StoreKitMgr::Instance().isTiming);
+}
+
+// The day's video counters come back at start-up and go out first among the
+// saves after the boost cards.
+TEST_F(InitTest, StartupLoadsTheDaysVideoCountersAndLeavingSavesThem) {
+    save::SaveFile& values = save::Shared().Values();
+    values.Save(savekeys::kLastPlayTime, save::FromCalendar(core::Time::Now()).value());
+    values.Save(savekeys::kTodayWatchVedio, 4);
+    MakeInit();
+    EXPECT_EQ(InterChangeToVedio::Instace().todayWatchVedio, 4);
+    Frames(1);
+    InterChangeToVedio::Instace().AddWatchedVideo();
+    engine->DeliverFocus(false);
+    EXPECT_EQ(values.Load<int>(savekeys::kTodayWatchVedio, 0), 5);
 }
 
 TEST_F(InitTest, PauseOtherMusicIsScheduledAfterStartup) {

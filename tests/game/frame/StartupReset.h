@@ -10,6 +10,7 @@
 #include "game/frame/Init.h"
 #include "game/modes/idletd/OfflineRewardMgr.h"
 #include "game/services/GameAnalysticCtrl.h"
+#include "game/services/InterChangeToVedio.h"
 #include "game/services/PlatformFactory.h"
 #include "platform/core/Log.h"
 #include "platform/save/Storage.h"
@@ -21,6 +22,7 @@ inline void ResetStartup() {
     core::Logger::SetEnabled(true);
     PlatformFactory::SetInstance(nullptr);
     GameAnalysticCtrl::ResetForTests();
+    InterChangeToVedio::ResetForTests();
     OfflineRewardMgr::ResetForTests();
     PlayerInfoSystem::ResetForTests();
     TankUpgradeManager::ResetForTests();

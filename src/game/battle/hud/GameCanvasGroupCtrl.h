@@ -1,6 +1,7 @@
 // GameCanvasGroupCtrl: the root of the in-match HUD, which hides and shows its two canvas groups.
 #pragma once
 
+#include "game/frame/GameEvent.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 
@@ -23,6 +24,9 @@ public:
     void Show();
     // Both groups transparent, inert and letting touches through; a group not set is skipped.
     void Hide();
+    // Each tutorial step is reported as the named event "gt_guide".
+    void GuidanceUIShow(GuidanceState state);
+    [[nodiscard]] static const char* GuideName(GuidanceState state);
 };
 
 void RegisterGameCanvasGroupCtrlType();

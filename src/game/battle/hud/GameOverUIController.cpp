@@ -9,11 +9,13 @@
 #include "game/frame/GameEvent.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "game/services/IAP_Ad.h"
-#include "platform/core/Device.h"
+#include "game/services/TeaAnalystic.h"
+#include "game/services/VibratorCtrl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Template.h"
+#include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -62,13 +64,17 @@ void GameOverUIController::ShowGameOverUI(int _killCount, int level, int task, i
     screen.killByWho = killByWho;
     killCount = _killCount;
     if (screen.istrue) return;
-    core::CurrentDevice().Vibrate();
+    VibratorCtrl::instance().playVibrator();
     screen.istrue = true;
     screen.show();
     TankFreeManager& trials = TankFreeManager::Instance();
     if (trials.isFreePlay && trials.IsFreePlayFinish()) trials.isFreePlay = false;
     screen.setMessage(_killCount, level, task, goldCount, killByWho, rank);
     IAP_Ad::OnMatchEnd();  // an interstitial at every match end but the installation's first
+    TeaAnalystic::Analystic("gt_ad_show", {{"lev", TeaAnalystic::PlayerLevel()},
+                                           {"ad_type", std::string(TeaAnalystic::kAdInterstitial)},
+                                           {"ad_position", "结算界面"},
+                                           {"ad_reason", TeaAnalystic::ModeLabel()}});
     // The clock has run out: the computer tanks stand while the result shows.
     if (GlobalPersistanceData::CurrentGameMode == Mode::HighLevel) TestCtrl::SwitchBoth(false);
 }
@@ -163,12 +169,22 @@ void GameOverUIController::OnBackToMainUi() {
     if (ui::Button* button = backtoMainUIBtn.Get()) button->SetInteractable(false);
     if (ui::CanvasGroup* group = canvasGroup.Get()) group->interactable = false;
     GameEvent::evtGameOver.Raise(GameOverOperationType::gotoMainUI);
+    const int seconds = static_cast<int>(core::Time::realtimeSinceStartup() - startTime);
+    TeaAnalystic::Analystic("gt_end_play", {{"lev", TeaAnalystic::PlayerLevel()},
+                                            {"ectype_type", TeaAnalystic::ModeLabel()},
+                                            {"ectype_id", "0"},
+                                            {"score", std::to_string(level)},
+                                            {"duration", std::to_string(seconds)},
+                                            {"kill_num", std::to_string(killCount)},
+                                            {"passed", "no"},
+                                            {"count", std::to_string(reGameCount)}});
 }
 
 // ---------------------------------------------------------------- life
 
 void GameOverUIController::OnCreate() {
     instance = this;
+    startTime = core::Time::realtimeSinceStartup();
     // Buttons work from the moment the screen exists: the entry shows it in the same frame.
     if (ui::Button* button = replayBtn.Get()) replayListener_ = button->onClick.AddListener([this] { RePlayGame(); });
     if (ui::Button* button = backtoMainUIBtn.Get())

@@ -59,6 +59,7 @@ public:
     std::string killByWho;
     int _killCount = 0, _rank = 0, _goldCount = 0;
     int reGameCount = 1;  ///< 1 when made, one more per replay
+    float startTime = 0;  ///< real seconds since start when the screen was made
 
     // The badge of a place: gold for 1, silver for 2, bronze for every other (0 included).
     [[nodiscard]] static const char* RankSprite(int rank);

@@ -1,0 +1,7 @@
+#include "game/services/AdsforceMgr.h"
+
+#include "platform/core/Log.h"
+
+void AdsforceMgr::Init() {
+    core::Logger::Info("adforce init");
+}
