@@ -3,10 +3,12 @@
 // its own places with Emplace<...>(contexts).
 #include "game/battle/systems/LogicSystem.h"
 
+#include "game/battle/systems/AIUpLevelSystem.h"
 #include "game/battle/systems/AddSpeedSystem.h"
 #include "game/battle/systems/AttackSpeedSystem.h"
 #include "game/battle/systems/BagCountSystem.h"
 #include "game/battle/systems/CleanViewObjectSystem.h"
+#include "game/battle/systems/CreatBrokenEffectEntitySystem.h"
 #include "game/battle/systems/CreatFireEffectEntitySystem.h"
 #include "game/battle/systems/CreatFireEffectSystem.h"
 #include "game/battle/systems/CreatHitEntitySystem.h"
@@ -18,19 +20,23 @@
 #include "game/battle/systems/CreateShellSystem.h"
 #include "game/battle/systems/CreateTankViewSystem.h"
 #include "game/battle/systems/ElasticSystem.h"
+#include "game/battle/systems/ExplosExpSystem.h"
 #include "game/battle/systems/FireSystem.h"
 #include "game/battle/systems/GameOverSystem.h"
 #include "game/battle/systems/GrassSystem.h"
+#include "game/battle/systems/HealthSystem.h"
 #include "game/battle/systems/InputSystem.h"
 #include "game/battle/systems/JoystickInputSystem.h"
 #include "game/battle/systems/JoystickMoveSystem.h"
 #include "game/battle/systems/MyViewRendererSystem.h"
+#include "game/battle/systems/NoHealthSystem.h"
 #include "game/battle/systems/RendererTimeSystem.h"
+#include "game/battle/systems/ReviveSystem.h"
 #include "game/battle/systems/VelocitySystem.h"
 #include "game/ecs/Contexts.h"
 
 LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
-    //   1 Emplace<ExplosExpSystem>(contexts);
+    Emplace<ExplosExpSystem>(contexts);  //   1
     //   2 Emplace<InvincibleTimeCoolDownSystem>(contexts);
     //   3 Emplace<UpSkillSystem>(contexts);
     //   4 Emplace<UpLevelSystem>(contexts);
@@ -48,8 +54,8 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  16 Emplace<CreateMagnetViewSystem>(contexts);
     //  17 Emplace<CreateMagnetGoViewSystem>(contexts);
     //  18 Emplace<MagnetPropCDSystem>(contexts);
-    //  19 Emplace<ReviveSystem>(contexts);
-    //  20 Emplace<ReviveCoolDownSystem>(contexts);
+    Emplace<ReviveSystem>(contexts);          //  19
+    Emplace<ReviveCoolDownSystem>(contexts);  //  20
     //  21 Emplace<EatPropSystem>(contexts);
     Emplace<CreateTankViewSystem>(contexts);  //  22
     Emplace<VelocitySystem>(contexts);        //  23
@@ -85,7 +91,7 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  53 Emplace<AIUpdateSystem>(contexts);
     //  54 Emplace<AISystem>(contexts);
     //  55 Emplace<AICharacterMoveSystem>(contexts);
-    //  56 Emplace<AIUpLevelSystem>(contexts);
+    Emplace<AIUpLevelSystem>(contexts);             //  56
     Emplace<RendererTimeSystem>(contexts);          //  57
     Emplace<RendererTimeCoolDownSystem>(contexts);  //  58
     Emplace<MyViewRendererSystem>(contexts);        //  59
@@ -97,8 +103,8 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     Emplace<CreatShellEntitySystem>(contexts);           //  65
     Emplace<CreatShellExplosionEntitySystem>(contexts);  //  66
     Emplace<CreatShellExplosionPrefabSystem>(contexts);  //  67
-    //  68 Emplace<HealthSystem>(contexts);
-    //  69 Emplace<CreatBrokenEffectEntitySystem>(contexts);
+    Emplace<HealthSystem>(contexts);                     //  68
+    Emplace<CreatBrokenEffectEntitySystem>(contexts);    //  69
     //  70 Emplace<MoveCameraSystem>(contexts);
     //  71 Emplace<MoveYCameraSystem>(contexts);
     //  72 Emplace<CreateHealthPropModleSystem>(contexts);
@@ -121,7 +127,7 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  89 Emplace<BattleSystem>(contexts);
     //  90 Emplace<CreateBattleAirDropPropViewSystem>(contexts);
     //  91 Emplace<MineSkillSystem>(contexts);
-    //  92 Emplace<NoHealthSystem>(contexts);
+    Emplace<NoHealthSystem>(contexts);          //  92
     Emplace<CleanViewObjectSystem>(contexts);   //  93
     Emplace<CleanGameEntitySystem>(contexts);   //  94
     Emplace<CleanInputEntitySystem>(contexts);  //  95
