@@ -66,8 +66,8 @@ TEST(LogicSystem, IsTheNamedListWithTheBuiltPlacesFilled) {
     Contexts contexts;
     LogicSystem logic(contexts);
     EXPECT_EQ(logic.Name(), "tankContext");
-    // places 5, 6, 7, 22-25, 27-30, 36-39, 49, 50, 52, 57-61, 64-67, 93-95 and 111
-    EXPECT_EQ(logic.Count(), 31);
+    // places 2, 5, 6, 7, 22-25, 27-30, 36-39, 48-50, 52, 57-67, 86, 87, 93-95 and 111
+    EXPECT_EQ(logic.Count(), 37);
 }
 
 // A fresh tank gets its top speed at place 5 and its first interval at place 52 of its first
