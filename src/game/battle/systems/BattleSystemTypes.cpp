@@ -19,6 +19,7 @@
 #include "game/battle/views/TankCtrl.h"
 #include "game/battle/views/TankInitCtrl.h"
 #include "game/battle/views/UpdateParticalPosition.h"
+#include "game/battle/views/hv_HUDText.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterBattleSystemTypes() {
@@ -44,4 +45,5 @@ void RegisterBattleSystemTypes() {
     RegisterStabEffectType();
     RegisterShellCtrlType();
     RegisterShellExplosionCtrlType();
+    RegisterHudTextTypes();
 }

@@ -25,19 +25,23 @@
 #include "game/battle/systems/GameOverSystem.h"
 #include "game/battle/systems/GrassSystem.h"
 #include "game/battle/systems/HealthSystem.h"
+#include "game/battle/systems/HitColliderBetterSystem.h"
 #include "game/battle/systems/InputSystem.h"
+#include "game/battle/systems/InvincibleTimeCoolDownSystem.h"
 #include "game/battle/systems/JoystickInputSystem.h"
 #include "game/battle/systems/JoystickMoveSystem.h"
 #include "game/battle/systems/MyViewRendererSystem.h"
 #include "game/battle/systems/NoHealthSystem.h"
 #include "game/battle/systems/RendererTimeSystem.h"
 #include "game/battle/systems/ReviveSystem.h"
+#include "game/battle/systems/SpikeweedSystem.h"
+#include "game/battle/systems/UpdateHealthSystem.h"
 #include "game/battle/systems/VelocitySystem.h"
 #include "game/ecs/Contexts.h"
 
 LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
-    Emplace<ExplosExpSystem>(contexts);  //   1
-    //   2 Emplace<InvincibleTimeCoolDownSystem>(contexts);
+    Emplace<ExplosExpSystem>(contexts);               //   1
+    Emplace<InvincibleTimeCoolDownSystem>(contexts);  //   2
     //   3 Emplace<UpSkillSystem>(contexts);
     //   4 Emplace<UpLevelSystem>(contexts);
     Emplace<AddSpeedSystem>(contexts);         //   5
@@ -83,7 +87,7 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  45 Emplace<ManualLockNullSystem>(contexts);
     //  46 Emplace<SelectSkillSystem>(contexts);
     //  47 Emplace<SkillCDViewSystem>(contexts);
-    //  48 Emplace<SpikeweedSystem>(contexts);
+    Emplace<SpikeweedSystem>(contexts);            //  48
     Emplace<GrassSystem>(contexts);                //  49
     Emplace<CreateCharacterViewSystem>(contexts);  //  50
     //  51 Emplace<MoreAttackSkillSystem>(contexts);
@@ -91,14 +95,14 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  53 Emplace<AIUpdateSystem>(contexts);
     //  54 Emplace<AISystem>(contexts);
     //  55 Emplace<AICharacterMoveSystem>(contexts);
-    Emplace<AIUpLevelSystem>(contexts);             //  56
-    Emplace<RendererTimeSystem>(contexts);          //  57
-    Emplace<RendererTimeCoolDownSystem>(contexts);  //  58
-    Emplace<MyViewRendererSystem>(contexts);        //  59
-    Emplace<ElasticSystem>(contexts);               //  60
-    Emplace<ThroughSystem>(contexts);               //  61
-    //  62 Emplace<HitColliderBetterSystem>(contexts);
-    //  63 Emplace<UpdateHealthSystem>(contexts);
+    Emplace<AIUpLevelSystem>(contexts);                  //  56
+    Emplace<RendererTimeSystem>(contexts);               //  57
+    Emplace<RendererTimeCoolDownSystem>(contexts);       //  58
+    Emplace<MyViewRendererSystem>(contexts);             //  59
+    Emplace<ElasticSystem>(contexts);                    //  60
+    Emplace<ThroughSystem>(contexts);                    //  61
+    Emplace<HitColliderBetterSystem>(contexts);          //  62
+    Emplace<UpdateHealthSystem>(contexts);               //  63
     Emplace<GameOverSystem>(contexts);                   //  64
     Emplace<CreatShellEntitySystem>(contexts);           //  65
     Emplace<CreatShellExplosionEntitySystem>(contexts);  //  66
@@ -121,8 +125,8 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  83 Emplace<CreateMineViewSystem>(contexts);
     //  84 Emplace<GrassPropSkillSystem>(contexts);
     //  85 Emplace<HealthPropSkillSystem>(contexts);
-    //  86 Emplace<BramblesPropSkillSystem>(contexts);
-    //  87 Emplace<UpdateCurrentHealthSystem>(contexts);
+    Emplace<BramblesPropSkillSystem>(contexts);    //  86
+    Emplace<UpdateCurrentHealthSystem>(contexts);  //  87
     //  88 Emplace<PropSkillSystem>(contexts);
     //  89 Emplace<BattleSystem>(contexts);
     //  90 Emplace<CreateBattleAirDropPropViewSystem>(contexts);

@@ -66,8 +66,8 @@ TEST(LogicSystem, IsTheNamedListWithTheBuiltPlacesFilled) {
     Contexts contexts;
     LogicSystem logic(contexts);
     EXPECT_EQ(logic.Name(), "tankContext");
-    // places 1, 5, 6, 7, 19, 20, 22-25, 27-30, 36-39, 49, 50, 52, 56-61, 64-69, 92-95 and 111
-    EXPECT_EQ(logic.Count(), 38);
+    // places 1, 2, 5, 6, 7, 19, 20, 22-25, 27-30, 36-39, 48-50, 52, 56-69, 86, 87, 92-95 and 111
+    EXPECT_EQ(logic.Count(), 44);
 }
 
 // A fresh tank gets its top speed at place 5 and its first interval at place 52 of its first
