@@ -54,6 +54,40 @@ TEST_F(DeathFlowTest, ThePlayersDeathReachesTheResultScreenTwoPassesAfterTheKill
     EXPECT_EQ(Count(GameMatcher::GameOver()), 0) << "the result entity is gone";
 }
 
+// The whole timeline from a damage event: queued at 63 and applied at 87 of pass 1, the death
+// at 68 of pass 2, the result screen at 64 of pass 3; a second lethal event on the wreck changes
+// nothing.
+TEST_F(DeathFlowTest, ThreePassesFromTheKillingDamageToTheResult) {
+    GameEntity* killer = MakeTank(100, true, 1, 0, 100, Ground(900, 300));
+    killer->ReplaceName("Rex");
+    GameEntity* player = MakeTank(MyInfoData::ID, false, 1, 0, 100, Ground(640, 360));
+    Pass();
+    const auto blast = [&](float damage) {
+        GameEntity* shot = game().CreateEntity();  // the blast carries the shooter's ID and name
+        shot->AddID(100);
+        shot->AddName("Rex");
+        shot->AddHurtValue(damage);
+        GameEntity* event = game().CreateEntity();
+        event->AddHitCollider(ecs::EntityHandle<GameEntity>(shot), ecs::EntityHandle<GameEntity>(player), damage);
+    };
+    blast(130);
+    Pass();
+    EXPECT_EQ(player->currentHealth().currentHealth, -30.0f) << "applied at 87";
+    EXPECT_FALSE(player->noHealth().noHealth);
+    Pass();
+    EXPECT_TRUE(player->noHealth().noHealth) << "dead at 68 of the next pass";
+    EXPECT_EQ(killer->score().score, 1);
+    EXPECT_FALSE(ResultShown());
+    blast(500);  // another shell on the wreck
+    Pass();
+    EXPECT_TRUE(ResultShown()) << "two passes after the killing damage";
+    EXPECT_EQ(GameOverUIController::instance->killByWho, "Rex");
+    Pass();
+    EXPECT_EQ(killer->score().score, 1);
+    EXPECT_EQ(Count(GameMatcher::GameOver()), 0);
+    EXPECT_EQ(Count(GameMatcher::PropValue()), 1) << "one set of orbs";
+}
+
 TEST_F(DeathFlowTest, AComputerTankDiesAndComesBackRebuiltElsewhere) {
     CFXListCtrl* effects = core::GameObject::Create("CFXListCtrl")->AddComponent<CFXListCtrl>();
     GameEntity* tank = MakeTank(100, true, 3, 100, 282, Ground(640, 360));
