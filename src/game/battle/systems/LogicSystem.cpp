@@ -3,11 +3,13 @@
 // its own places with Emplace<...>(contexts).
 #include "game/battle/systems/LogicSystem.h"
 
+#include "game/battle/systems/AIUpLevelSystem.h"
 #include "game/battle/systems/AddSpeedSystem.h"
 #include "game/battle/systems/AttackSpeedSystem.h"
 #include "game/battle/systems/AutoAddAIExpSystem.h"
 #include "game/battle/systems/BagCountSystem.h"
 #include "game/battle/systems/CleanViewObjectSystem.h"
+#include "game/battle/systems/CreatBrokenEffectEntitySystem.h"
 #include "game/battle/systems/CreatFireEffectEntitySystem.h"
 #include "game/battle/systems/CreatFireEffectSystem.h"
 #include "game/battle/systems/CreatHitEntitySystem.h"
@@ -23,22 +25,30 @@
 #include "game/battle/systems/DoubleKillSystem.h"
 #include "game/battle/systems/DoubleKillViewSysytem.h"
 #include "game/battle/systems/ElasticSystem.h"
+#include "game/battle/systems/ExplosExpSystem.h"
 #include "game/battle/systems/FireSystem.h"
 #include "game/battle/systems/GameOverSystem.h"
 #include "game/battle/systems/GrassSystem.h"
+#include "game/battle/systems/HealthSystem.h"
+#include "game/battle/systems/HitColliderBetterSystem.h"
 #include "game/battle/systems/InputSystem.h"
+#include "game/battle/systems/InvincibleTimeCoolDownSystem.h"
 #include "game/battle/systems/JoystickInputSystem.h"
 #include "game/battle/systems/JoystickMoveSystem.h"
 #include "game/battle/systems/MyViewRendererSystem.h"
+#include "game/battle/systems/NoHealthSystem.h"
 #include "game/battle/systems/PropInputSystem.h"
 #include "game/battle/systems/RendererTimeSystem.h"
+#include "game/battle/systems/ReviveSystem.h"
+#include "game/battle/systems/SpikeweedSystem.h"
 #include "game/battle/systems/UpLevelSystem.h"
+#include "game/battle/systems/UpdateHealthSystem.h"
 #include "game/battle/systems/VelocitySystem.h"
 #include "game/ecs/Contexts.h"
 
 LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
-    //   1 Emplace<ExplosExpSystem>(contexts);
-    //   2 Emplace<InvincibleTimeCoolDownSystem>(contexts);
+    Emplace<ExplosExpSystem>(contexts);               //   1
+    Emplace<InvincibleTimeCoolDownSystem>(contexts);  //   2
     //   3 Emplace<UpSkillSystem>(contexts);
     Emplace<UpLevelSystem>(contexts);             //   4
     Emplace<AddSpeedSystem>(contexts);            //   5
@@ -55,8 +65,8 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     Emplace<CreateMagnetViewSystem>(contexts);    //  16
     Emplace<CreateMagnetGoViewSystem>(contexts);  //  17
     //  18 Emplace<MagnetPropCDSystem>(contexts);
-    //  19 Emplace<ReviveSystem>(contexts);
-    //  20 Emplace<ReviveCoolDownSystem>(contexts);
+    Emplace<ReviveSystem>(contexts);          //  19
+    Emplace<ReviveCoolDownSystem>(contexts);  //  20
     //  21 Emplace<EatPropSystem>(contexts);
     Emplace<CreateTankViewSystem>(contexts);         //  22
     Emplace<VelocitySystem>(contexts);               //  23
@@ -84,7 +94,7 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  45 Emplace<ManualLockNullSystem>(contexts);
     //  46 Emplace<SelectSkillSystem>(contexts);
     //  47 Emplace<SkillCDViewSystem>(contexts);
-    //  48 Emplace<SpikeweedSystem>(contexts);
+    Emplace<SpikeweedSystem>(contexts);            //  48
     Emplace<GrassSystem>(contexts);                //  49
     Emplace<CreateCharacterViewSystem>(contexts);  //  50
     //  51 Emplace<MoreAttackSkillSystem>(contexts);
@@ -92,20 +102,20 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  53 Emplace<AIUpdateSystem>(contexts);
     //  54 Emplace<AISystem>(contexts);
     //  55 Emplace<AICharacterMoveSystem>(contexts);
-    //  56 Emplace<AIUpLevelSystem>(contexts);
-    Emplace<RendererTimeSystem>(contexts);          //  57
-    Emplace<RendererTimeCoolDownSystem>(contexts);  //  58
-    Emplace<MyViewRendererSystem>(contexts);        //  59
-    Emplace<ElasticSystem>(contexts);               //  60
-    Emplace<ThroughSystem>(contexts);               //  61
-    //  62 Emplace<HitColliderBetterSystem>(contexts);
-    //  63 Emplace<UpdateHealthSystem>(contexts);
+    Emplace<AIUpLevelSystem>(contexts);                  //  56
+    Emplace<RendererTimeSystem>(contexts);               //  57
+    Emplace<RendererTimeCoolDownSystem>(contexts);       //  58
+    Emplace<MyViewRendererSystem>(contexts);             //  59
+    Emplace<ElasticSystem>(contexts);                    //  60
+    Emplace<ThroughSystem>(contexts);                    //  61
+    Emplace<HitColliderBetterSystem>(contexts);          //  62
+    Emplace<UpdateHealthSystem>(contexts);               //  63
     Emplace<GameOverSystem>(contexts);                   //  64
     Emplace<CreatShellEntitySystem>(contexts);           //  65
     Emplace<CreatShellExplosionEntitySystem>(contexts);  //  66
     Emplace<CreatShellExplosionPrefabSystem>(contexts);  //  67
-    //  68 Emplace<HealthSystem>(contexts);
-    //  69 Emplace<CreatBrokenEffectEntitySystem>(contexts);
+    Emplace<HealthSystem>(contexts);                     //  68
+    Emplace<CreatBrokenEffectEntitySystem>(contexts);    //  69
     //  70 Emplace<MoveCameraSystem>(contexts);
     //  71 Emplace<MoveYCameraSystem>(contexts);
     Emplace<CreateHealthPropModleSystem>(contexts);                 //  72
@@ -122,13 +132,13 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     Emplace<CreateMineViewSystem>(contexts);                        //  83
     //  84 Emplace<GrassPropSkillSystem>(contexts);
     //  85 Emplace<HealthPropSkillSystem>(contexts);
-    //  86 Emplace<BramblesPropSkillSystem>(contexts);
-    //  87 Emplace<UpdateCurrentHealthSystem>(contexts);
+    Emplace<BramblesPropSkillSystem>(contexts);    //  86
+    Emplace<UpdateCurrentHealthSystem>(contexts);  //  87
     //  88 Emplace<PropSkillSystem>(contexts);
     //  89 Emplace<BattleSystem>(contexts);
     //  90 Emplace<CreateBattleAirDropPropViewSystem>(contexts);
     //  91 Emplace<MineSkillSystem>(contexts);
-    //  92 Emplace<NoHealthSystem>(contexts);
+    Emplace<NoHealthSystem>(contexts);          //  92
     Emplace<CleanViewObjectSystem>(contexts);   //  93
     Emplace<CleanGameEntitySystem>(contexts);   //  94
     Emplace<CleanInputEntitySystem>(contexts);  //  95
