@@ -33,7 +33,7 @@ public:
     core::Ref<ui::RectTransform> CanvasParent;  ///< parent of every item
     std::string ImagePrefab;                    ///< template path of one item (carries an hv_Text)
     std::vector<std::string> numSprits;         ///< sprite paths of the signs and digits, found by name
-    float FadeSpeed = 50;                       ///< alpha off per second and GUI event, in hundredths
+    float FadeSpeed = 50;                       ///< hundredths of alpha lost per second, at each GUI event
     float FloatingSpeed = 1;                    ///< drift speed factor
     float HideDistance = 300;                   ///< world units; farther anchors keep their screen place
     float MaxViewAngle = 90;                    ///< degrees off the camera's forward
