@@ -151,8 +151,10 @@ TEST_P(ReviveTest, ReviveRefreshesOrAddsTheBuffAndFillsHealthTwoFramesLater) {
     }
     EXPECT_EQ(levelCollector->Count(), 1);
     EXPECT_EQ(tank->level().Level, 5);
+    // The replaced level makes the level systems queue a refill of the maximum on top of what
+    // is left, applied in the first pass; the routine's own fill comes two frames later.
     Frames(1);
-    EXPECT_FLOAT_EQ(tank->currentHealth().currentHealth, -3.0f);
+    EXPECT_FLOAT_EQ(tank->currentHealth().currentHealth, 97.0f);
     Frames(1);
     EXPECT_FLOAT_EQ(tank->currentHealth().currentHealth, 100.0f);
     EXPECT_EQ(tank->currentExp().value, 7);
