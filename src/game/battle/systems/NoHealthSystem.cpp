@@ -8,6 +8,7 @@
 
 #include "game/battle/systems/RandomPosition.h"
 #include "game/battle/views/TankInitCtrl.h"
+#include "game/data/AIBrainConfig.h"
 #include "game/data/ConfigParse.h"
 #include "game/data/GlobalPersistanceData.h"
 #include "game/data/MyInfoData.h"
@@ -88,37 +89,17 @@ void ReplaceComputerLevel(GameEntity& tank) {
     }
     const std::string& level =
         levels[static_cast<std::size_t>(core::SimulationRandom().Range(0, static_cast<int>(levels.size())))];
-    const AIInfoConfigure* info = MyInfoData::getAIInfoConfigure(level);
-    const AIAreaConfigure* area = MyInfoData::getAIAreaConfigure(level);
-    const AIFollowAttackConfigure* follow = MyInfoData::getAIFollowAttackConfigure(level);
-    const AIFindBlood* blood = MyInfoData::getAIFindBlood(level);
-    const AIEscapeConfigure* escape = MyInfoData::getAIEscapeConfigure(level);
-    const AIDelayedLockTimeConfigure* delays = MyInfoData::getAIDelayedLockTimeConfigure(level);
-    const AIHurtConfigure* hurt = MyInfoData::getAIHurtConfigure(level);
-    const AIBattleConfigure* battle = MyInfoData::getAIBattleConfigure(level);
-    Cells c;
-    const float fps = static_cast<float>(FPSCtrl::FPS);
-    const float radius = c.Real("the area Radius", area ? &area->Radius : nullptr);
-    const float followTime = c.Real("the follow time", follow ? &follow->time : nullptr) * fps;
-    const float bloodValue = c.Real("the find-blood health", blood ? &blood->health : nullptr);
-    const float escapeDistance = c.Real("the escape distance", escape ? &escape->distance : nullptr);
-    const bool findExp = c.Flag("findExp", info ? &info->findExp : nullptr);
-    const bool useSkill = c.Flag("useSkill", info ? &info->useSkill : nullptr);
-    const float lockTime = c.Real("dLockTime", delays ? &delays->dLockTime : nullptr) * fps;
-    const float escapeTime = c.Real("dEscapeTime", delays ? &delays->dEscapeTime : nullptr) * fps;
-    const float followDelay = c.Real("dFollowTime", delays ? &delays->dFollowTime : nullptr) * fps;
-    const float hurtValue = c.Real("the hurt value", hurt ? &hurt->value : nullptr);
-    const float y = c.Real("the battle Y", battle ? &battle->Y : nullptr);
-    const float x = c.Real("the battle X", battle ? &battle->X : nullptr);
-    if (!c.ok()) {
-        core::ErrorChannel::Report(core::Str("NoHealthSystem: computer level \"", level, "\": ", c.failure(),
-                                             "; the rebuilt tank keeps its own"));
+    std::string failure;
+    const AIBrainConfig b = AIBrainConfig::Read(level, failure);
+    if (!failure.empty()) {
+        core::ErrorChannel::Report(
+            core::Str("NoHealthSystem: computer level \"", level, "\": ", failure, "; the rebuilt tank keeps its own"));
         return;
     }
     const int tick = tank.hasAIConfigure() ? tank.aIConfigure().tick : 0;
-    tank.ReplaceAIConfigure(tick, 1, level, radius, 0.0f, followTime, bloodValue, escapeDistance, findExp, useSkill,
-                            lockTime, lockTime, -1, escapeTime, escapeTime, -1, followDelay, followDelay, -1, hurtValue,
-                            y, x);
+    tank.ReplaceAIConfigure(tick, 1, level, b.area, 0.0f, b.followTime, b.bloodValue, b.escapeDistance, b.findExp,
+                            b.useSkill, b.delayedLockTime, b.delayedLockTime, -1, b.dEscapeTime, b.dEscapeTime, -1,
+                            b.dFollowTime, b.dFollowTime, -1, b.hurt, b.Y, b.X);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/battle/systems/GameCtrl.h"
 #include "game/battle/systems/RandomPosition.h"
 #include "game/battle/systems/TestCtrl.h"
+#include "game/data/AIBrainConfig.h"
 #include "game/data/ConfigParse.h"
 #include "game/data/GlobalPersistanceData.h"
 #include "game/data/MyInfoData.h"
@@ -48,12 +49,6 @@ float Real(const char* what, const std::string* cell) {
         core::ErrorChannel::Report(core::Str("TankInitCtrl: no row for ", what, "; 0 used"));
     }
     return 0.0f;
-}
-
-bool Bool(const char* what, const std::string& cell) {
-    if (std::optional<bool> value = configparse::ParseBool(cell)) return *value;
-    core::ErrorChannel::Report(core::Str("TankInitCtrl: ", what, " \"", cell, "\" is not true or false; false used"));
-    return false;
 }
 
 float InvincibleSeconds() {
@@ -352,27 +347,16 @@ void TankInitCtrl::setEntityComponent(GameEntity* entity, int id, const std::str
 
     if (isAI) {
         entity->isAI(true);
-        const AIInfoConfigure* info = MyInfoData::getAIInfoConfigure(aiLevel);
-        const AIAreaConfigure* area = MyInfoData::getAIAreaConfigure(aiLevel);
-        const AIFollowAttackConfigure* follow = MyInfoData::getAIFollowAttackConfigure(aiLevel);
-        const AIFindBlood* blood = MyInfoData::getAIFindBlood(aiLevel);
-        const AIEscapeConfigure* escape = MyInfoData::getAIEscapeConfigure(aiLevel);
-        const AIDelayedLockTimeConfigure* delays = MyInfoData::getAIDelayedLockTimeConfigure(aiLevel);
-        const AIHurtConfigure* hurt = MyInfoData::getAIHurtConfigure(aiLevel);
-        const AIBattleConfigure* battle = MyInfoData::getAIBattleConfigure(aiLevel);
-        const float lockTime = Real("dLockTime", delays ? &delays->dLockTime : nullptr) * fps;
-        const float escapeTime = Real("dEscapeTime", delays ? &delays->dEscapeTime : nullptr) * fps;
-        const float followDelay = Real("dFollowTime", delays ? &delays->dFollowTime : nullptr) * fps;
-        entity->AddAIConfigure(
-            aiCount, index, aiLevel, Real("the area Radius", area ? &area->Radius : nullptr), 0.0f,
-            Real("the follow time", follow ? &follow->time : nullptr) * fps,
-            Real("the find-blood health", blood ? &blood->health : nullptr),
-            Real("the escape distance", escape ? &escape->distance : nullptr),
-            info ? Bool("findExp", info->findExp) : false, info ? Bool("useSkill", info->useSkill) : false, lockTime,
-            lockTime, -1, escapeTime, escapeTime, -1, followDelay, followDelay, -1,
-            Real("the hurt value", hurt ? &hurt->value : nullptr), Real("the battle Y", battle ? &battle->Y : nullptr),
-            Real("the battle X", battle ? &battle->X : nullptr));
+        std::string failure;
+        const AIBrainConfig b = AIBrainConfig::Read(aiLevel, failure);
+        if (!failure.empty())
+            core::ErrorChannel::Report(
+                core::Str("TankInitCtrl: computer level \"", aiLevel, "\": ", failure, "; 0 used"));
+        entity->AddAIConfigure(aiCount, index, aiLevel, b.area, 0.0f, b.followTime, b.bloodValue, b.escapeDistance,
+                               b.findExp, b.useSkill, b.delayedLockTime, b.delayedLockTime, -1, b.dEscapeTime,
+                               b.dEscapeTime, -1, b.dFollowTime, b.dFollowTime, -1, b.hurt, b.Y, b.X);
         ++index;
+        const AIInfoConfigure* info = MyInfoData::getAIInfoConfigure(aiLevel);
         entity->AddAutoAddExp(Real("addExp", info ? &info->addExp : nullptr));
         entity->AddAIBattleType(AIBattleType::none);
         entity->AddAIStatusInBattle(AIStatusInBattle::none);
