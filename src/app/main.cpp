@@ -29,6 +29,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/OffsetWallClock.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Settings.h"
@@ -111,6 +112,8 @@ int main(int argc, char** argv) {
     native::RegisterFlags(flags, nativeFlags);
     flags.AddString("--unfocused", "FROM-TO[,FROM-TO]",
                     "headless: host ticks during which the window has no focus (the game pauses)", &unfocusedText);
+    std::optional<std::int64_t> clockOffset;
+    core::RegisterClockOffsetFlag(flags, &clockOffset);
     std::vector<core::FlagFrameFile> clickFlags;
     app::RegisterClickFlag(flags, &clickFlags);
     std::vector<app::ScriptedPress> pressFlags;
@@ -159,6 +162,14 @@ int main(int argc, char** argv) {
     device.EnsurePersistentDataPath();
     app::SimulatedClocks clocks;
     if (headless) clocks.Install(engine);
+    // --clock-offset: the game reads the host's wall clock (simulated headless) moved.
+    const core::SystemWallClock systemWall;
+    std::optional<core::OffsetWallClock> movedWall;
+    if (clockOffset) {
+        const core::WallClock& base = headless ? static_cast<const core::WallClock&>(clocks.wall) : systemWall;
+        movedWall.emplace(base, static_cast<double>(*clockOffset));
+        engine.SetWallClock(&*movedWall);
+    }
     // Web replies reach the game in the messages phase, on the main thread.
     engine.AddPhaseHandler(core::Phase::Messages, "web replies", [] { net::DeliverCompleted(); });
     render::Screen::SetSize(options.screenWidth, options.screenHeight);

@@ -223,15 +223,7 @@ void RewardManager::Present(RewardRequest request) {
         Queue(std::move(request));
         return;
     }
-    if (request.single && !request.reported) {
-        request.reported = true;
-        const RewardInfo& r = request.rewards.front();
-        TeaAnalystic::Analystic("gt_get_coins", {{"lev", std::to_string(PlayerInfoSystem::playerLevel.Value())},
-                                                 {"coin_type", RewardGoodName(r.good)},
-                                                 {"method", RewardTypeName(r.rewardType)},
-                                                 {"coin_num", std::to_string(r.goodCount)},
-                                                 {"coin_left", std::to_string(GlobalPersistanceData::GetCoinCount())}});
-    }
+    Report(request);
     if (!rewardObj()) {
         GrantAtOnce(std::move(request));
         return;
@@ -270,12 +262,65 @@ void RewardManager::Present(RewardRequest request) {
     state_ = State::Open;
 }
 
-void RewardManager::GrantAtOnce(RewardRequest request) {
+void RewardManager::Report(RewardRequest& request) {
+    if (!request.single || request.reported || request.rewards.empty()) return;
+    request.reported = true;
+    const RewardInfo& r = request.rewards.front();
+    TeaAnalystic::Analystic("gt_get_coins", {{"lev", std::to_string(PlayerInfoSystem::playerLevel.Value())},
+                                             {"coin_type", RewardGoodName(r.good)},
+                                             {"method", RewardTypeName(r.rewardType)},
+                                             {"coin_num", std::to_string(r.goodCount)},
+                                             {"coin_left", std::to_string(GlobalPersistanceData::GetCoinCount())}});
+}
+
+void RewardManager::Complete(RewardRequest& request) {
+    const State before = state_;
     state_ = State::Closing;
     if (request.callBack) RunGuarded("the reward pop-up's action", request.callBack);
     for (const RewardInfo& r : request.rewards) RunGuarded("a reward grant", [&] { OnGetClick(r.good, r.goodCount); });
+    state_ = before;
+}
+
+void RewardManager::GrantAtOnce(RewardRequest request) {
+    Complete(request);
     state_ = State::Closed;
     PopRewards();
+}
+
+void RewardManager::CompleteAll() {
+    // An action may ask for another reward; it is completed in turn. A chain that
+    // never ends is cut off rather than holding the quit forever.
+    constexpr int kMaxRequests = 1000;
+    for (int done = 0;; ++done) {
+        if (done == kMaxRequests) {
+            core::ErrorChannel::Report(core::Str("RewardManager: more than ", kMaxRequests,
+                                                 " rewards asked for while quitting; the rest are dropped"));
+            rewardInfosArr.clear();
+            rewardInfos.clear();
+            return;
+        }
+        if (IsShowing()) {
+            // Exactly the continue step.
+            Hide();
+            continue;
+        }
+        if (state_ == State::Open) {
+            // The panel went with its scene while a reward was on it.
+            state_ = State::Closed;
+            callBack = nullptr;
+            if (!current_) continue;
+            RewardRequest shown = std::move(*current_);
+            current_.reset();
+            Complete(shown);
+            continue;
+        }
+        if (rewardInfosArr.empty() && rewardInfos.empty()) return;
+        std::vector<RewardRequest>& stack = !rewardInfosArr.empty() ? rewardInfosArr : rewardInfos;
+        RewardRequest next = std::move(stack.back());
+        stack.pop_back();
+        Report(next);
+        Complete(next);
+    }
 }
 
 void RewardManager::RunGuarded(const char* what, const Action& action) {

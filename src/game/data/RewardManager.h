@@ -34,7 +34,7 @@ public:
 
         std::vector<RewardInfo> rewards;
         Action callBack;
-        bool single = false;  ///< one reward in one slot, reported to analytics
+        bool single = false;    ///< one reward in one slot, reported to analytics
         bool reported = false;  ///< its analytics event has gone out
     };
 
@@ -60,6 +60,10 @@ public:
     // The continue step, also run by the back key: closes the panel, runs the caller's
     // action, shows the next queued reward, then grants every slot in slot order.
     void Hide();
+    // The quit step, before the collections save: the pop-up on screen and every
+    // queued request are completed as continue completes them (the caller's action,
+    // then the grants), without showing anything. Each is granted once.
+    void CompleteAll();
     void Share();
     // Grants one good.
     void OnGetClick(RewardGood good, int count);
@@ -102,6 +106,9 @@ private:
     // Without a panel nothing can be shown: the caller's action, then the grants.
     void GrantAtOnce(RewardRequest request);
     void RunGuarded(const char* what, const Action& action);
+    // The caller's action, then the grants, while new requests wait in the queue.
+    void Complete(RewardRequest& request);
+    void Report(RewardRequest& request);
     bool BuildPanel();
     [[nodiscard]] bool PanelAlive() const;
     void show(int slot, RewardType rewardType, RewardGood rewardGood, int count);

@@ -9,6 +9,9 @@
 #include "game/frame/TTUIPage.h"
 #include "game/frame/UIBase.h"
 #include "game/menus/MainMenuUICtrl.h"
+#include "game/menus/SelectLanguage.h"
+#include "game/menus/SelectLanguageItemCtrl.h"
+#include "game/menus/SettingsCtrl.h"
 #include "game/services/AndroidPlatformWrapper.h"
 #include "game/services/NetWork.h"
 #include "game/services/NoFill.h"
@@ -28,6 +31,32 @@ void RegisterGameFrameTypes() {
     core::RegisterType<PanelMgr>("PanelMgr");
     core::RegisterType<OpenGame>("OpenGame");
     core::RegisterType<MainMenuUICtrl, PanelBase>("MainMenuUICtrl");
+    core::RegisterType<SettingsCtrl, PanelBase>("SettingsCtrl")
+        .Field("SFXSlider", &SettingsCtrl::SFXSlider)
+        .Field("VFXSlider", &SettingsCtrl::VFXSlider)
+        .Field("shadowSlider", &SettingsCtrl::shadowSlider)
+        .Field("VFXImage", &SettingsCtrl::VFXImage)
+        .Field("VFXlow", &SettingsCtrl::VFXlow)
+        .Field("VFXmid", &SettingsCtrl::VFXmid)
+        .Field("VFXhight", &SettingsCtrl::VFXhight)
+        .Field("shadowImage", &SettingsCtrl::shadowImage)
+        .Field("shadowlow", &SettingsCtrl::shadowlow)
+        .Field("shadowhight", &SettingsCtrl::shadowhight)
+        .Field("LeftHandedToggle", &SettingsCtrl::LeftHandedToggle)
+        .Field("leftHandedCG", &SettingsCtrl::leftHandedCG)
+        .Field("UnleftHandedCG", &SettingsCtrl::UnleftHandedCG)
+        .Field("openSelectLanguage", &SettingsCtrl::openSelectLanguage)
+        .Field("CloseBTN", &SettingsCtrl::CloseBTN)
+        .Field("GDPRBtn", &SettingsCtrl::GDPRBtn)
+        .Field("SaveBTN", &SettingsCtrl::SaveBTN)
+        .Field("ResdataBTN", &SettingsCtrl::ResdataBTN)
+        .Field("canvasGroup", &SettingsCtrl::canvasGroup);
+    core::RegisterType<SelectLanguage, PanelBase>("SelectLanguage")
+        .Field("closeBtn", &SelectLanguage::closeBtn)
+        .Field("canvasGroup", &SelectLanguage::canvasGroup);
+    core::RegisterType<SelectLanguageItemCtrl>("SelectLanguageItemCtrl")
+        .Field("toggle", &SelectLanguageItemCtrl::toggle)
+        .Field("language", &SelectLanguageItemCtrl::language);
     core::RegisterType<NetWork, PanelBase>("NetWork")
         .Field("canvasGroup", &NetWork::canvasGroup)
         .Field("goSetBt", &NetWork::goSetBt)

@@ -127,6 +127,9 @@ void Init::OnFocus(bool hasFocus) {
 }
 
 void Init::OnQuit() {
+    // A reward on screen or waiting is granted before anything saves, so quitting never loses it.
+    Step("RewardManager");
+    if (RewardManager::Exists()) RewardManager::Instance().CompleteAll();
     SaveCollections(true);
     core::Logger::Info("application quit");
 }

@@ -285,6 +285,55 @@ TEST_F(RewardTest, ACallersActionThatThrowsStillLetsTheRewardsThrough) {
     EXPECT_EQ(Coins(), 6);
 }
 
+TEST_F(RewardTest, AQuitWithThePopUpOpenGrantsOnce) {
+    // On screen: a card group; waiting: a single and a group; one more asked for by an action.
+    std::vector<std::string> actions;
+    Rewards().ShowReward({RewardInfo(RewardType::Shop, RewardGood::coin, 10),
+                          RewardInfo(RewardType::Shop, RewardGood::gemBufferfive, 2)},
+                         [&] {
+                             actions.push_back("shown");
+                             EXPECT_EQ(Coins(), 0) << "the caller's action runs before the grants";
+                             Rewards().ShowReward(RewardType::UnLock, RewardGood::tankSkin, 2001,
+                                                  [&] { actions.push_back("from the action"); });
+                         });
+    Rewards().ShowReward(RewardType::SignIn, RewardGood::gem, 7, [&] { actions.push_back("queued single"); });
+    Rewards().PushRewards({RewardInfo(RewardType::Task, RewardGood::coin, 5)});
+    ASSERT_TRUE(OnScreen());
+
+    Rewards().CompleteAll();
+    EXPECT_EQ(actions, (std::vector<std::string>{"shown", "from the action", "queued single"}))
+        << "the shown one first, then the queue in the order continue would show it";
+    EXPECT_EQ(changes, (std::vector<std::string>{"coin=10", "coin=15", "tank=2001", "gem=7"}));
+    EXPECT_EQ(PlayerBufferCtrl::Instance().Uses(BufferType::gem, 5), 2);
+    EXPECT_TRUE(GlobalPersistanceData::GetTankCommodity(2001).Owned.Value());
+    EXPECT_FALSE(Rewards().IsShowing()) << "nothing shows while quitting";
+    EXPECT_TRUE(Rewards().queuedSingles().empty());
+    EXPECT_TRUE(Rewards().queuedGroups().empty());
+
+    // Whatever still reaches the pop-up afterwards grants nothing a second time.
+    Continue();
+    Rewards().CompleteAll();
+    Frames(30);
+    EXPECT_EQ(actions.size(), 3u);
+    EXPECT_EQ(changes.size(), 4u);
+    EXPECT_EQ(PlayerBufferCtrl::Instance().Uses(BufferType::gem, 5), 2);
+}
+
+TEST_F(RewardTest, AQuitAfterThePanelWentWithItsSceneStillGrantsItsReward) {
+    int actions = 0;
+    Rewards().ShowReward(RewardType::Achievement, RewardGood::gem, 9, [&] { ++actions; });
+    ASSERT_TRUE(OnScreen());
+    assets.Write("scenes/1.json", R"({"name":"other","objects":[]})");
+    engine->LoadScene(1);
+    Frames(1);
+    ASSERT_FALSE(Rewards().IsShowing());
+    Rewards().CompleteAll();
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(changes, (std::vector<std::string>{"gem=9"}));
+    Rewards().CompleteAll();
+    EXPECT_EQ(changes.size(), 1u);
+}
+
 TEST_F(RewardTest, ARewardOnAPanelLostWithItsSceneShowsAgainFirst) {
     int firstActions = 0;
     Rewards().ShowReward(RewardType::Achievement, RewardGood::gem, 9, [&] { ++firstActions; });

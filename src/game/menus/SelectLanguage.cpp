@@ -1,0 +1,44 @@
+// The language list panel: shown at full size with a fade, hidden at once.
+#include "game/menus/SelectLanguage.h"
+
+#include "game/frame/AndroidBack.h"
+#include "platform/core/Transform.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiTweens.h"
+#include "platform/ui/Widgets.h"
+
+void SelectLanguage::OnStart() {
+    core::Ref<SelectLanguage> self(this);
+    if (ui::Button* b = closeBtn.Get())
+        b->onClick.AddListener([self] {
+            if (SelectLanguage* me = self.Get()) me->Hide();
+        });
+}
+
+void SelectLanguage::Show() {
+    transform()->SetLocalScale(core::Vector3::One());
+    ui::CanvasGroup* group = canvasGroup.Get();
+    if (!group) return;
+    tween::Kill(group);
+    if (tween::TweenEngine::HasCurrent())
+        tween::Fade(group, 1.0f, kFadeSeconds);
+    else
+        group->SetAlpha(1.0f);  // nothing to fade with
+    group->interactable = true;
+    group->blocksRaycasts = true;
+    core::Ref<SelectLanguage> self(this);
+    if (AndroidBack* back = AndroidBack::instance.Get())
+        back->PushBackStack(group, [self] {
+            if (SelectLanguage* me = self.Get()) me->Hide();
+        });
+}
+
+void SelectLanguage::Hide() {
+    ui::CanvasGroup* group = canvasGroup.Get();
+    if (!group) return;
+    tween::Kill(group);
+    group->SetAlpha(0.0f);
+    group->interactable = false;
+    group->blocksRaycasts = false;
+}
