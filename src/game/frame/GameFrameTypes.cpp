@@ -27,7 +27,7 @@ void RegisterGameFrameTypes() {
         .Method("Close", &PanelBase::CloseInvoked);
     core::RegisterType<PanelMgr>("PanelMgr");
     core::RegisterType<OpenGame>("OpenGame");
-    core::RegisterType<MainMenuUICtrl, PanelBase>("MainMenuUICtrl");
+    MainMenuUICtrl::RegisterType();
     core::RegisterType<NetWork, PanelBase>("NetWork")
         .Field("canvasGroup", &NetWork::canvasGroup)
         .Field("goSetBt", &NetWork::goSetBt)
