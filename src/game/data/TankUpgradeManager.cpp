@@ -145,10 +145,8 @@ void TankUpgradeManager::UpgradeEvent(int tankId, TankUpgradeState state) {
     SetIsShowPoint();
 }
 
-void TankUpgradeManager::SetIsShowPoint() {
-    const int coins = GlobalPersistanceData::GetCoinCount();
+bool TankUpgradeManager::CanAffordAnUpgrade(int coins) const {
     const auto& tanks = GlobalPersistanceData::Instance().AllTanks;
-    bool affordable = false;
     for (const auto& [type, index] : dicTankLevel) {
         // Nothing left to buy at the last level.
         if (index >= kMaxLevelIndex) continue;
@@ -158,10 +156,14 @@ void TankUpgradeManager::SetIsShowPoint() {
             const TankUpgradeConfig* row = Row(type, index);
             if (!row) break;
             std::optional<int> cost = Cell(type, index, "consumeCoin", row->consumeCoin);
-            if (cost && coins >= *cost) affordable = true;
+            if (cost && coins >= *cost) return true;
             break;  // one owned tank of the type answers for all of them
         }
-        if (affordable) break;
     }
+    return false;
+}
+
+void TankUpgradeManager::SetIsShowPoint() {
+    const bool affordable = CanAffordAnUpgrade(GlobalPersistanceData::GetCoinCount());
     isShowPoint.SetValue(!tankUpgradeAniLis.empty() || affordable);
 }

@@ -41,6 +41,8 @@ public:
     // time has passed, Upgrading otherwise. Then recomputes the red point.
     void RefleshTankUpgrade();
     void SetIsShowPoint();
+    // Some owned tank below its last level, with no upgrade running, can pay its next level.
+    [[nodiscard]] bool CanAffordAnUpgrade(int coins) const;
     // Listener of the upgrade event: UpgradeSuccess removes the type's timer,
     // queues its animation and raises its level by one.
     void UpgradeEvent(int tankId, TankUpgradeState state);

@@ -30,7 +30,7 @@ void RegisterGameFrameTypes() {
         .Method("Close", &PanelBase::CloseInvoked);
     core::RegisterType<PanelMgr>("PanelMgr");
     core::RegisterType<OpenGame>("OpenGame");
-    core::RegisterType<MainMenuUICtrl, PanelBase>("MainMenuUICtrl");
+    MainMenuUICtrl::RegisterType();
     core::RegisterType<SettingsCtrl, PanelBase>("SettingsCtrl")
         .Field("SFXSlider", &SettingsCtrl::SFXSlider)
         .Field("VFXSlider", &SettingsCtrl::VFXSlider)

@@ -1,16 +1,40 @@
-// The main menu panel, and the localised text lookup nearly every screen calls.
-// For now the screen offers the five match modes as plain buttons; the rest of
-// it (tanks, sign-in check, red dots) is built with the menus.
+// The main menu panel (mode buttons, match start, profile strip, side buttons, gem
+// videos, red dots, run hooks), and the localised text lookup nearly every screen calls.
 #pragma once
 
+#include <any>
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/data/ConfigRecords.h"
 #include "game/data/GlobalPersistanceData.h"
 #include "game/frame/Language.h"
 #include "game/frame/PanelMgr.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/rx/Disposable.h"
+#include "platform/save/DateTime.h"
+
+namespace core {
+class GameObject;
+}
+namespace ui {
+class Button;
+class CanvasGroup;
+class Image;
+class Text;
+}  // namespace ui
+
+// What a tap on a mode button does.
+enum class ButtonType { none = 0, free = 1, playGame = 2, Unlock = 3 };
+// The mode button last tapped while it offered a trial.
+enum class WhichButtonType { none = 0, limit = 1, mid = 2, hight = 3, Christmas = 4 };
 
 class MainMenuUICtrl : public PanelBase {
 public:
@@ -21,18 +45,87 @@ public:
         int scene;
         bool thirdMode;
     };
+    // Free-for-all, wilderness, timed, third mode, tower defence, in that order.
     static const std::array<ModeButton, 5> kModeButtons;
+    enum ModeIndex { kLimit = 0, kMid = 1, kHight = 2, kChristmas = 3, kTD = 4 };
 
-    static inline bool isThirdModle = false;      ///< the seasonal third mode is being played
-    static inline bool isChristmasModle = false;  ///< the seasonal button started this match
-    static inline int InitMainUICount = 0;        ///< menu openings this run; start-up zeroes it
+    static constexpr int midCount = 100;          ///< kills that unlock the wilderness brawl
+    static constexpr int kFreeGemCoolDown = 300;  ///< seconds between free-gem videos
+    static constexpr int kMainGemCoolDown = 60;   ///< seconds between main gem videos
+    static constexpr int rewardCount = 25;        ///< gems of one gem video before a card
 
+    static inline core::Ref<MainMenuUICtrl> Instance;
+    static inline bool isThirdModle = false;       ///< the seasonal third mode is being played
+    static inline bool isChristmasModle = false;   ///< the seasonal button started this match
+    static inline bool isShowLockAni = false;      ///< the end screen asks for the unlock animation
+    static inline bool isHaveShowLockAni = false;  ///< saved under "isHaveShowLockAni"
+    static inline bool isShowUpgradePage = false;  ///< the end screen asks for the upgrade page
+    static inline int InitMainUICount = 0;         ///< menu openings this run; start-up zeroes it
+
+    // Side screens that are built elsewhere register how they open, by template path;
+    // a button whose screen is not registered writes an error line and does nothing.
+    static inline std::map<std::string, std::function<void()>, std::less<>> sideScreens;
+    // The tank upgrade page with a tank ID as its data (or none); unset while that page is not built.
+    static inline std::function<void(std::optional<int>)> showTankUpgradePage;
+
+    // ---- the look of the mode buttons, worked out without the panel
+    struct ModeLook {
+        bool interactable = false;
+        bool usable = false;  ///< unlocked background and the `unLock` label colour
+        bool trialBadge = false;
+        bool lockOverlay = false;   ///< the wilderness kill-lock overlay
+        bool padlockReady = false;  ///< the wilderness padlock shows "ready" and shakes
+    };
+    struct ButtonStates {
+        ButtonType limitType = ButtonType::none;
+        ButtonType midType = ButtonType::none;
+        ButtonType hightType = ButtonType::none;
+        std::array<ModeLook, 4> looks{};  ///< free-for-all, wilderness, timed, third mode
+        bool lockIconShown = false;
+        bool lockIconVideo = false;  ///< the badge shows the video symbol, else the padlock
+        std::string midKillNum;      ///< "kills/100" while the wilderness is locked
+    };
+    // The four arena buttons for the shown tank; nothing for an unknown trial status
+    // (the buttons stay as they are). `limitBefore` is kept when every button locks.
+    [[nodiscard]] static std::optional<ButtonStates> ComputeButtonStates(bool isOwn, int freeStatus, bool midUnlocked,
+                                                                         int kills, ButtonType limitBefore);
+
+    // ---- gem videos, worked out without the panel
+    // Seconds left of a cooldown of `length` started at `start`; a start in the future
+    // (the clock went back) counts as over.
+    [[nodiscard]] static int CoolDownLeft(double now, double start, int length);
+    // "minutes:seconds" as plain numbers: 65 reads "1:5".
+    [[nodiscard]] static std::string CoolDownText(int seconds);
+    // The gem card a free-gem video uses: 5, else 2, else 1 (no card).
+    [[nodiscard]] static int GemCardMultiplier(const std::map<int, int>& cards);
+    // Experience bar fill; empty when the level needs nothing.
+    [[nodiscard]] static float ExpFill(int exp, int need);
+
+    // ---- panel
     void Init(std::vector<std::any> args) override { PanelBase::Init(std::move(args)); }
     void OnCreate() override;
-    void OnStart() override;  ///< the menu's music
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
-    // What a mode button does: the mode, the seasonal flags, then the loading page.
+    // ---- mode buttons and match start
+    void updateBtnState(bool isOwn, int freeStatus);
+    void limitBtnListener();
+    void midBtnListener();
+    void hightBtnListener();
+    void christmasModleBtnListener();  ///< the third mode's tap, level check first
+    void idleTDBtnListener();
+    void clickFreeListener();
+    void FreeCallBack();
+    // After a trial video (`free`) or a purchase: the shown tank becomes current; only a
+    // trial then starts the mode that was tapped, a purchase only buys.
+    core::Routine FreeCallBackRotine(bool free);
+    void ShowlockTxt();
+    void ShowlockTxt(Language lg);
+    void ShowLockAni();
+
+    // What a mode button does: the mode, the seasonal flags, the records, then the loading page.
     static void StartMode(const ModeButton& button);
     // The mode and seasonal flags of a button, without the page.
     static void SetMode(const ModeButton& button);
@@ -41,10 +134,106 @@ public:
     static void PrepareSceneFromCommandLine(int scene);
     // Lets the configuration lookups see `isThirdModle` (its match uses other tank rows).
     static void ShareThirdMode();
+    // "gt_start_play" for a mode, with the level and the mode's label.
+    static void SendStartPlay(std::string_view ectypeType, std::string_view ectypeId = "0");
+
+    // ---- side buttons, gem videos, red dots, run hooks
+    void OpenSideScreen(std::string_view path);
+    void GCBtnClick();
+    void checkTime();
+    core::Routine coolDownRotine();
+    void resetTime();
+    void WatchFreeGem();
+    // The free-gem video paid off with card `times` (1: none): the reward pop-up, whose
+    // continue grants the gems and then takes one use of the card.
+    void FreeGemPaid(int times);
+    static void PayFreeGem(int times);
+    void CheckTimming();
+    core::Routine Timming();
+    void WatchMainGem();
+    void OnWatchAdSuccess();
+    void SetPointDic(int id, bool isPoint);
+    void InitRedPoint();
+    void ShowUpgradeRedPoint(int coin);
+    void ShowSkillUpgradeRedPoint(int coin);
+    void UpdateExpFill(int exp);
+    void InitCheckIn();
+    void OnOpenMainGame();
+
+    // ---- state
+    ButtonType limitType = ButtonType::none;
+    ButtonType midType = ButtonType::none;
+    ButtonType hightType = ButtonType::none;
+    WhichButtonType whichBtnType = WhichButtonType::none;
+    bool midShakeRotine = false;
+    int coolDown = 0;
+    bool canCoolDown = false;
+    bool isTimming = false;
+    double dis = 0;
+    save::DateTime lastWatchTime = save::MakeDateTime(1, 1, 1);
+    bool isGCEnable = true;
+    std::map<int, bool> pointDic;
+    int rankEvents = 0;  ///< rank taps that counted (one per 10 s)
+
+    // ---- template objects
+    // The template lists these in kModeButtons' order; missing entries stay empty.
+    std::vector<core::Ref<ui::Button>> modeBtns;
+    std::vector<core::Ref<ui::Text>> modeTexts;  ///< the labels of the four arena buttons
+    std::vector<core::Ref<core::GameObject>> trialBadges;
+    core::Ref<ui::Text> trialText;  ///< the free-for-all badge's text
+    core::Ref<core::GameObject> midLockTrans;
+    core::Ref<ui::Text> midKillNumText;
+    core::Ref<ui::Image> midLockIconImg;
+    core::Ref<core::GameObject> christmasModleTrans;
+    core::Ref<ui::Text> lockTxt;
+    core::Ref<ui::Image> lockIcon;
+    core::Ref<core::GameObject> lockAnimation;
+    core::Ref<ui::Text> idleTDLvTxt;
+    core::Color unLock{1, 0.97f, 0.9f, 1};
+    core::Color Lock{0.55f, 0.55f, 0.55f, 1};
+    core::Color unLockBg{0.79f, 0.51f, 0.17f, 1};
+    core::Color LockBg{0.33f, 0.33f, 0.33f, 1};
+    std::string lockSprite = "UI/lock";
+    std::string videoSprite = "UI/视频";
+    std::string LockBackGroundImg = "UI/lock";
+    std::string UnLockBackGroundImg = "UI/unlock";
+
+    core::Ref<ui::CanvasGroup> canvasGroup;
+    core::Ref<ui::Text> CoinCountText;
+    core::Ref<ui::Text> GemCountText;
+    core::Ref<ui::Text> levelTxt;
+    core::Ref<ui::Text> nameTxt;
+    core::Ref<ui::Image> expFillImg;
+    core::Ref<ui::Image> mainHeadImg;
+    core::Ref<ui::Button> setttingBt, playerInfoOpenBt, rankBt, taskOpenBt, skillUpgradeOpenBt, upgradeOpenBt, menueBt,
+        watchAdBt;
+    core::Ref<ui::Text> watchAdTxt;
+    core::Ref<core::GameObject> watchAdTxtBg;
+    core::Ref<core::GameObject> watchWarning;
+    core::Ref<ui::Button> UnlockWatchAdBTN;
+    core::Ref<ui::Text> timmingTxt;
+    core::Ref<core::GameObject> achievePointTf, tankUpPointTf, skillUpPointTf, upgradePoint, idleTDPoint, menuPoint;
+    core::Ref<core::GameObject> list1, list3;
 
     // The text of `contentID` (exact match, first row) in the player's language; the
     // empty text, with an error line, when no row has it; empty for no language.
     [[nodiscard]] static std::string getContentTxt(std::string_view contentID);
     // The cell `language` selects in a text row; empty outside CNSimple..Turkish.
     [[nodiscard]] static const std::string& TextFor(const TextConfig& row, Language language);
+
+    // The type and the template fields.
+    static void RegisterType();
+
+private:
+    void ApplyStates(const ButtonStates& states);
+    void ArenaTap(int index, ButtonType state);
+    void UnlockMid();
+    core::Routine ShakeLoop();
+    core::Routine Pulse();
+    core::Routine Refresh();
+    core::Routine LockAniRoutine();
+    void FollowStrip();
+    rx::CompositeDisposable subs_;
+    float nextFreeGemStep_ = 0;
+    bool coolDownRunning_ = false;
 };

@@ -24,6 +24,7 @@
 #include "game/frame/TextViewTypes.h"
 #include "game/frame/TipPanel.h"
 #include "game/menus/MainMenuUICtrl.h"
+#include "game/services/AdMgr.h"
 #include "game/services/GameAnalysticCtrl.h"
 #include "game/services/ServiceTypes.h"
 #include "platform/audio/AudioSource.h"
@@ -37,8 +38,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/save/Storage.h"
-#include "platform/ui/Text.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/Widgets.h"
 #include "support/EngineFixture.h"
@@ -187,6 +188,9 @@ class MenuModeTest : public ScenesTest, public ::testing::WithParamInterface<Mod
 TEST_P(MenuModeTest, AButtonLeadsThroughTheLoadingPageIntoItsScene) {
     const ModeCase& c = GetParam();
     MainMenuUICtrl::isThirdModle = !c.thirdMode;  // a stale flag from an earlier match
+    // Every mode open: the wilderness unlocked by kills, the third mode's level reached.
+    GlobalPersistanceData::Instance().MidModleUnLock(true);
+    PlayerInfoSystem::playerLevel.SetValue(AdMgr::lockLevel);
     engine->LoadScene(0);
     Frames(2);
     MainMenuUICtrl* menu = PanelMgr::GetPage<MainMenuUICtrl>();

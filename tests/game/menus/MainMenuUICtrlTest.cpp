@@ -1,11 +1,10 @@
 // The localised text lookup: the language's column, exact ids, first row wins.
-#include "game/menus/MainMenuUICtrl.h"
-
 #include <gtest/gtest.h>
 
 #include "game/data/GlobalPersistanceData.h"
 #include "game/data/MyInfoData.h"
 #include "game/data/TankGameData.h"
+#include "game/menus/MainMenuUICtrl.h"
 #include "platform/core/Log.h"
 #include "platform/save/Storage.h"
 #include "support/TempDir.h"

@@ -1,0 +1,329 @@
+// The main menu on its template in the menu scene: mode starts with their flags,
+// scenes and named events, the wilderness unlock, a purchase after a trial tap,
+// the free-gem cooldown, the gem card, the red points and the run-wide counter.
+#include <gtest/gtest.h>
+
+#include "game/data/GlobalPersistanceData.h"
+#include "game/data/LogicAccDayCtrl.h"
+#include "game/data/MyAchievementData.h"
+#include "game/data/MyInfoData.h"
+#include "game/data/PlayerBufferCtrl.h"
+#include "game/data/PlayerInfoSystem.h"
+#include "game/data/ProfileStore.h"
+#include "game/data/RewardManager.h"
+#include "game/data/SaveKeys.h"
+#include "game/frame/AudioTypes.h"
+#include "game/frame/GameFrameTypes.h"
+#include "game/frame/Init.h"
+#include "game/frame/LayerCtrl.h"
+#include "game/frame/LoadingScenesCtrl.h"
+#include "game/frame/PanelMgr.h"
+#include "game/frame/PopupTypes.h"
+#include "game/frame/TextViewTypes.h"
+#include "game/menus/MainMenuUICtrl.h"
+#include "game/services/AdMgr.h"
+#include "game/services/GameAnalysticCtrl.h"
+#include "game/services/IAP_Ad.h"
+#include "game/services/PlatformFactory.h"
+#include "game/services/ServiceTypes.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/AssetPaths.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Template.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/save/Storage.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/Widgets.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using Mode = GlobalPersistanceData::GameMode;
+
+// Keeps the named events the menu sends.
+class RecordingPlatform final : public PlatformFactory {
+public:
+    explicit RecordingPlatform(std::vector<std::string>* events) : events_(events) {}
+    void TAEventPropertie(const std::string& key, const EventProperties& dic) override {
+        std::string line = key;
+        for (const auto& [k, v] : dic) line += " " + k + "=" + v;
+        events_->push_back(line);
+    }
+
+private:
+    std::vector<std::string>* events_;
+};
+
+class MainMenuPanelTest : public testing_support::EngineTest {
+protected:
+    MainMenuPanelTest() {
+        core::RegisterCoreTypes();
+        render::RegisterTypes();
+        ui::RegisterTypes();
+        audio::RegisterTypes();
+        RegisterGameFrameTypes();
+        RegisterServiceTypes();
+        RegisterPopupTypes();
+        RegisterTextViewTypes();
+        RegisterAudioTypes();
+        RegisterLayerCtrlType();
+        RegisterLogicAccDayCtrlType();
+        RegisterLoadingTypes();
+        core::SetAssetRoots({TANK_ASSETS_DIR, TANK_GENERATED_DIR});
+        core::Layers::SetNames({});
+        save::SetDataFolder(assets.path() / "data");
+        engine->SetWallClock(&clock);
+        clock.SetUtcOffset(0);
+        clock.Set(1'780'000'000.0);
+        input::Input::Attach(*engine);
+        Init::isInit = true;
+        EXPECT_TRUE(MyInfoData::Init()) << MyInfoData::loadError();
+        PlatformFactory::SetInstance(std::make_unique<RecordingPlatform>(&events));
+        MainMenuUICtrl::InitMainUICount = 0;
+    }
+    ~MainMenuPanelTest() override {
+        engine->DestroyAllObjects();
+        PlatformFactory::SetInstance(nullptr);
+        input::Input::Reset();
+        Init::ResetForTests();
+        IAP_Ad::ResetForTests();
+        MainMenuUICtrl::isThirdModle = false;
+        MainMenuUICtrl::isChristmasModle = false;
+        MainMenuUICtrl::InitMainUICount = 0;
+        MainMenuUICtrl::sideScreens.clear();
+        GlobalPersistanceData::CurrentGameMode = Mode::Endless;
+        GlobalPersistanceData::mapResQueest.reset();
+        GameAnalysticCtrl::ResetForTests();
+        MyAchievementData::ResetForTests();
+        PlayerInfoSystem::ResetForTests();
+        GlobalPersistanceData::ResetForTests();
+        MyInfoData::Reset();
+        core::Resources::ClearCache();
+        save::ResetDataFolder();
+    }
+
+    MainMenuUICtrl* OpenMenu() {
+        engine->LoadScene(0);
+        Frames(2);
+        events.clear();
+        return PanelMgr::GetPage<MainMenuUICtrl>();
+    }
+    ui::Button* ModeButton(MainMenuUICtrl* menu, const char* child) {
+        core::Transform* t = menu->transform()->Find(std::string("modes/") + child);
+        return t ? t->gameObject()->GetComponent<ui::Button>() : nullptr;
+    }
+    [[nodiscard]] int StartPlays() const {
+        int n = 0;
+        for (const std::string& e : events) n += e.rfind("gt_start_play", 0) == 0;
+        return n;
+    }
+    static int LoadingScene() {
+        LoadingScenesCtrl* page = PanelMgr::GetPage<LoadingScenesCtrl>();
+        return page ? page->scenesIndex : -1;
+    }
+    // Every mode open: wilderness unlocked, level at the third mode's lock level.
+    static void OpenEveryMode() {
+        GlobalPersistanceData::Instance().MidModleUnLock(true);
+        PlayerInfoSystem::playerLevel.SetValue(AdMgr::lockLevel);
+    }
+
+    core::ManualWallClock clock;
+    std::vector<std::string> events;
+};
+
+struct StartCase {
+    const char* button;
+    int scene;
+    Mode mode;
+    bool thirdMode;
+    const char* startPlay;  ///< the named event's line; null: none
+    bool firstStartKey;     ///< "Joinendlesstime" is written
+};
+
+class ModeStartTest : public MainMenuPanelTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(ModeStartTest, SetsTheModeFlagsAndEventsAndOpensTheLoadingPage) {
+    const StartCase& c = GetParam();
+    OpenEveryMode();
+    MainMenuUICtrl::isThirdModle = !c.thirdMode;  // stale from an earlier match
+    MainMenuUICtrl* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    ui::Button* button = ModeButton(menu, c.button);
+    ASSERT_NE(button, nullptr);
+    button->Press();
+    EXPECT_EQ(GlobalPersistanceData::CurrentGameMode, c.mode);
+    EXPECT_EQ(MainMenuUICtrl::isThirdModle, c.thirdMode);
+    EXPECT_EQ(MainMenuUICtrl::isChristmasModle, c.thirdMode);
+    EXPECT_EQ(LoadingScene(), c.scene);
+    std::vector<std::string> expected;
+    if (c.startPlay) expected.push_back(c.startPlay);
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(profile::Values().Exists(savekeys::kJoinendlesstime), c.firstStartKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ModeStartTest,
+    ::testing::Values(
+        StartCase{"Endless", 1, Mode::Endless, false, "gt_start_play lev=2 ectype_type=大乱斗 ectype_id=0", true},
+        StartCase{"MidLevel", 2, Mode::MidLevel, false, nullptr, true},
+        StartCase{"HighLevel", 3, Mode::HighLevel, false, "gt_start_play lev=2 ectype_type=限时战场 ectype_id=0", true},
+        StartCase{"ThirdMode", 4, Mode::Endless, true, "gt_start_play lev=2 ectype_type=荒野乱斗 ectype_id=0", true},
+        StartCase{"TD", 6, Mode::TD, false, "gt_start_play lev=2 ectype_type=塔防 ectype_id=1", false}),
+    [](const auto& info) { return std::string(info.param.button); });
+
+TEST_F(MainMenuPanelTest, StartPlayGoesOutOnEveryTapWhateverTheButtonDoes) {
+    // A trial tank shown and no video ready: the trial taps start nothing, yet the
+    // free-for-all and timed handlers send the event each time; the third mode below
+    // its level sends nothing.
+    MainMenuUICtrl* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->updateBtnState(false, 1);
+    ModeButton(menu, "Endless")->Press();
+    ModeButton(menu, "Endless")->Press();
+    ModeButton(menu, "HighLevel")->Press();
+    menu->christmasModleBtnListener();  // level 1 < lock level
+    EXPECT_EQ(StartPlays(), 3);
+    EXPECT_EQ(LoadingScene(), -1);
+    EXPECT_EQ(menu->whichBtnType, WhichButtonType::hight);
+    EXPECT_FALSE(profile::Values().Exists(savekeys::kJoinendlesstime));
+}
+
+TEST_F(MainMenuPanelTest, ALockedButtonTakesNoTap) {
+    MainMenuUICtrl* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->updateBtnState(false, 0);
+    ModeButton(menu, "Endless")->Press();
+    ModeButton(menu, "HighLevel")->Press();
+    EXPECT_EQ(StartPlays(), 0);
+    EXPECT_EQ(LoadingScene(), -1);
+    ModeButton(menu, "TD")->Press();  // tower defence has no lock
+    EXPECT_EQ(LoadingScene(), 6);
+}
+
+TEST_F(MainMenuPanelTest, TheWildernessUnlocksAtAHundredKillsWithoutStarting) {
+    MyAchievementData::Instance().MyKillCount().SetValue(99);
+    MainMenuUICtrl* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    ui::Button* mid = ModeButton(menu, "MidLevel");
+    ASSERT_NE(mid, nullptr);
+    EXPECT_FALSE(mid->interactable);
+    EXPECT_EQ(menu->midKillNumText.Get()->text, "99/100");
+    EXPECT_TRUE(menu->midLockTrans.Get()->activeSelf());
+
+    MyAchievementData::Instance().MyKillCount().SetValue(100);
+    menu->updateBtnState(true, 0);
+    EXPECT_TRUE(mid->interactable);
+    EXPECT_EQ(menu->midType, ButtonType::Unlock);
+    mid->Press();
+    EXPECT_TRUE(GlobalPersistanceData::Instance().MidModleUnLock());
+    EXPECT_FALSE(menu->midLockTrans.Get()->activeSelf());
+    EXPECT_EQ(LoadingScene(), -1);
+    mid->Press();
+    EXPECT_EQ(LoadingScene(), 2);
+}
+
+TEST_F(MainMenuPanelTest, APurchaseAfterATrialTapOnlyBuys) {
+    MainMenuUICtrl* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->updateBtnState(false, 1);
+    menu->limitBtnListener();  // no video ready: the trial tap only remembers the button
+    EXPECT_EQ(menu->whichBtnType, WhichButtonType::limit);
+    menu->StartRoutine(menu->FreeCallBackRotine(false));
+    Frames(60);
+    EXPECT_EQ(LoadingScene(), -1);
+    // A trial that pays off does start the tapped mode.
+    menu->FreeCallBack();
+    Frames(60);
+    EXPECT_EQ(LoadingScene(), 1);
+}
+
+TEST_F(MainMenuPanelTest, FreeGemCooldownOf299SecondsCountsDownToAvailable) {
+    GlobalPersistanceData::Instance().videoCoinTime(1'780'000'000.0 - 299);
+    engine->LoadScene(0);  // the check runs when the menu is made
+    Frames(1);
+    MainMenuUICtrl* menu = PanelMgr::GetPage<MainMenuUICtrl>();
+    ASSERT_NE(menu, nullptr);
+    ui::Button* watch = menu->watchAdBt.Get();
+    ASSERT_NE(watch, nullptr);
+    EXPECT_FALSE(watch->interactable);
+    // The check wrote 0:1; the routine's first step at once shows 0:0.
+    EXPECT_EQ(menu->watchAdTxt.Get()->text, "0:0");
+    EXPECT_FALSE(menu->watchWarning.Get()->activeSelf());
+    Frames(32);
+    EXPECT_TRUE(watch->interactable);
+    EXPECT_EQ(menu->watchAdTxt.Get()->text, "");
+    EXPECT_TRUE(menu->watchWarning.Get()->activeSelf());
+}
+
+TEST_F(MainMenuPanelTest, AFreeGemCooldownStartedInTheFutureIsOver) {
+    GlobalPersistanceData::Instance().videoCoinTime(1'780'000'000.0 + 3600);  // the clock was set back
+    MainMenuUICtrl* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->watchAdBt.Get()->interactable);
+    EXPECT_TRUE(menu->watchWarning.Get()->activeSelf());
+}
+
+TEST_F(MainMenuPanelTest, TwoFiveTimesCardsPay125GemsAndLeaveOne) {
+    MainMenuUICtrl* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    PlayerBufferCtrl::Instance().AddGemBufffer(PlayerBufferCtrl::fivetimes, 2);
+    const int gems = GlobalPersistanceData::GetGemCount();
+    const int times = MainMenuUICtrl::GemCardMultiplier(PlayerBufferCtrl::Instance().gemBuffer.Value());
+    ASSERT_EQ(times, 5);
+    menu->FreeGemPaid(times);
+    // Continue on the pop-up (without its template the reward is granted at once).
+    if (RewardManager::Instance().IsShowing()) RewardManager::Instance().Hide();
+    EXPECT_EQ(GlobalPersistanceData::GetGemCount(), gems + 125);
+    EXPECT_EQ(PlayerBufferCtrl::Instance().gemBuffer.Value().at(5), 1);
+}
+
+TEST_F(MainMenuPanelTest, MenuTogglePointFollowsItsEntries) {
+    MainMenuUICtrl* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->SetPointDic(0, true);
+    EXPECT_TRUE(menu->menuPoint.Get()->activeSelf());
+    menu->SetPointDic(0, false);
+    EXPECT_FALSE(menu->menuPoint.Get()->activeSelf());
+}
+
+TEST_F(MainMenuPanelTest, TheRankButtonCountsOnceInTenSeconds) {
+    MainMenuUICtrl* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->GCBtnClick();
+    menu->GCBtnClick();
+    EXPECT_EQ(menu->rankEvents, 1);
+    Frames(301);
+    menu->GCBtnClick();
+    EXPECT_EQ(menu->rankEvents, 2);
+}
+
+TEST_F(MainMenuPanelTest, SignInOpensFromTheSecondMenuOfARunOnly) {
+    int opened = 0;
+    MainMenuUICtrl::sideScreens["UIPrefab/签到界面"] = [&opened] { ++opened; };
+    std::vector<SignAward>& days = MyAchievementData::Instance().SignAwardList;
+    ASSERT_FALSE(days.empty());
+    for (SignAward& day : days) day.datetime = save::MakeDateTime(2000, 1, 1);
+    days[0].recieveType = ReciveStatuType::DontFinish;
+    OpenMenu();
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(MainMenuUICtrl::InitMainUICount, 1);
+    OpenMenu();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(days[0].recieveType, ReciveStatuType::Finished);
+}
+
+TEST_F(MainMenuPanelTest, TheStripShowsTheProfile) {
+    GlobalPersistanceData::AddCoin(1234);
+    PlayerInfoSystem::playerCurrentFillExp = 0;  // a level that needs nothing
+    MainMenuUICtrl* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->CoinCountText.Get()->text, std::to_string(GlobalPersistanceData::GetCoinCount()));
+    EXPECT_EQ(menu->levelTxt.Get()->text, std::to_string(PlayerInfoSystem::playerLevel.Value()));
+    EXPECT_FLOAT_EQ(menu->expFillImg.Get()->GetFillAmount(), 0.0f);
+}
+
+}  // namespace
