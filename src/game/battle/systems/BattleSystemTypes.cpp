@@ -11,6 +11,9 @@
 #include "game/battle/views/CFXListCtrl.h"
 #include "game/battle/views/GrassCtrl.h"
 #include "game/battle/views/MagnetCtrl.h"
+#include "game/battle/views/MineCtrl.h"
+#include "game/battle/views/PropBaseCtrl.h"
+#include "game/battle/views/PropModleBaseCtrl.h"
 #include "game/battle/views/RotateGame.h"
 #include "game/battle/views/SetParticalPos.h"
 #include "game/battle/views/ShellCtrl.h"
@@ -50,6 +53,9 @@ void RegisterBattleSystemTypes() {
     RegisterShellCtrlType();
     RegisterShellExplosionCtrlType();
     RegisterMagnetCtrlType();
+    RegisterPropBaseCtrlType();
+    RegisterPropModleBaseCtrlType();
+    RegisterMineCtrlType();
     RegisterPropUICtrlType();
     RegisterHudTextTypes();
 }

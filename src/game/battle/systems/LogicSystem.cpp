@@ -24,20 +24,27 @@
 #include "game/battle/systems/CreateTankViewSystem.h"
 #include "game/battle/systems/DoubleKillSystem.h"
 #include "game/battle/systems/DoubleKillViewSysytem.h"
+#include "game/battle/systems/EatPropSystem.h"
 #include "game/battle/systems/ElasticSystem.h"
 #include "game/battle/systems/ExplosExpSystem.h"
 #include "game/battle/systems/FireSystem.h"
 #include "game/battle/systems/GameOverSystem.h"
+#include "game/battle/systems/GrassPropSkillSystem.h"
 #include "game/battle/systems/GrassSystem.h"
+#include "game/battle/systems/HealthPropSkillSystem.h"
 #include "game/battle/systems/HealthSystem.h"
 #include "game/battle/systems/HitColliderBetterSystem.h"
 #include "game/battle/systems/InputSystem.h"
 #include "game/battle/systems/InvincibleTimeCoolDownSystem.h"
 #include "game/battle/systems/JoystickInputSystem.h"
 #include "game/battle/systems/JoystickMoveSystem.h"
+#include "game/battle/systems/MagnetPropCDSystem.h"
+#include "game/battle/systems/MineSkillSystem.h"
+#include "game/battle/systems/MoreAttackSkillSystem.h"
 #include "game/battle/systems/MyViewRendererSystem.h"
 #include "game/battle/systems/NoHealthSystem.h"
 #include "game/battle/systems/PropInputSystem.h"
+#include "game/battle/systems/PropSkillSystem.h"
 #include "game/battle/systems/RendererTimeSystem.h"
 #include "game/battle/systems/ReviveSystem.h"
 #include "game/battle/systems/SpikeweedSystem.h"
@@ -50,24 +57,24 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     Emplace<ExplosExpSystem>(contexts);               //   1
     Emplace<InvincibleTimeCoolDownSystem>(contexts);  //   2
     //   3 Emplace<UpSkillSystem>(contexts);
-    Emplace<UpLevelSystem>(contexts);             //   4
-    Emplace<AddSpeedSystem>(contexts);            //   5
-    Emplace<CreateMapEntitySystem>(contexts);     //   6
-    Emplace<CreateMapViewSystem>(contexts);       //   7
-    Emplace<CreateBloodEntitySystem>(contexts);   //   8
-    Emplace<CreateBloodViewSystem>(contexts);     //   9
-    Emplace<CreateExpEntitySystem>(contexts);     //  10
-    Emplace<CreateExpViewSystem>(contexts);       //  11
-    Emplace<CreateMExpEntitySystem>(contexts);    //  12
-    Emplace<CreateMExpViewSystem>(contexts);      //  13
-    Emplace<CreateMaxExpViewSystem>(contexts);    //  14
-    Emplace<CreateMagnetEntitySystem>(contexts);  //  15
-    Emplace<CreateMagnetViewSystem>(contexts);    //  16
-    Emplace<CreateMagnetGoViewSystem>(contexts);  //  17
-    //  18 Emplace<MagnetPropCDSystem>(contexts);
-    Emplace<ReviveSystem>(contexts);          //  19
-    Emplace<ReviveCoolDownSystem>(contexts);  //  20
-    //  21 Emplace<EatPropSystem>(contexts);
+    Emplace<UpLevelSystem>(contexts);                //   4
+    Emplace<AddSpeedSystem>(contexts);               //   5
+    Emplace<CreateMapEntitySystem>(contexts);        //   6
+    Emplace<CreateMapViewSystem>(contexts);          //   7
+    Emplace<CreateBloodEntitySystem>(contexts);      //   8
+    Emplace<CreateBloodViewSystem>(contexts);        //   9
+    Emplace<CreateExpEntitySystem>(contexts);        //  10
+    Emplace<CreateExpViewSystem>(contexts);          //  11
+    Emplace<CreateMExpEntitySystem>(contexts);       //  12
+    Emplace<CreateMExpViewSystem>(contexts);         //  13
+    Emplace<CreateMaxExpViewSystem>(contexts);       //  14
+    Emplace<CreateMagnetEntitySystem>(contexts);     //  15
+    Emplace<CreateMagnetViewSystem>(contexts);       //  16
+    Emplace<CreateMagnetGoViewSystem>(contexts);     //  17
+    Emplace<MagnetPropCDSystem>(contexts);           //  18
+    Emplace<ReviveSystem>(contexts);                 //  19
+    Emplace<ReviveCoolDownSystem>(contexts);         //  20
+    Emplace<EatPropSystem>(contexts);                //  21
     Emplace<CreateTankViewSystem>(contexts);         //  22
     Emplace<VelocitySystem>(contexts);               //  23
     Emplace<ShellDistitySystem>(contexts);           //  24
@@ -97,8 +104,8 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     Emplace<SpikeweedSystem>(contexts);            //  48
     Emplace<GrassSystem>(contexts);                //  49
     Emplace<CreateCharacterViewSystem>(contexts);  //  50
-    //  51 Emplace<MoreAttackSkillSystem>(contexts);
-    Emplace<AttackSpeedSystem>(contexts);  //  52
+    Emplace<MoreAttackSkillSystem>(contexts);      //  51
+    Emplace<AttackSpeedSystem>(contexts);          //  52
     //  53 Emplace<AIUpdateSystem>(contexts);
     //  54 Emplace<AISystem>(contexts);
     //  55 Emplace<AICharacterMoveSystem>(contexts);
@@ -130,14 +137,14 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     Emplace<CreateBramblesPropModleViewSkillSystem>(contexts);      //  81
     Emplace<CreateGrassPViewSystem>(contexts);                      //  82
     Emplace<CreateMineViewSystem>(contexts);                        //  83
-    //  84 Emplace<GrassPropSkillSystem>(contexts);
-    //  85 Emplace<HealthPropSkillSystem>(contexts);
-    Emplace<BramblesPropSkillSystem>(contexts);    //  86
-    Emplace<UpdateCurrentHealthSystem>(contexts);  //  87
-    //  88 Emplace<PropSkillSystem>(contexts);
+    Emplace<GrassPropSkillSystem>(contexts);                        //  84
+    Emplace<HealthPropSkillSystem>(contexts);                       //  85
+    Emplace<BramblesPropSkillSystem>(contexts);                     //  86
+    Emplace<UpdateCurrentHealthSystem>(contexts);                   //  87
+    Emplace<PropSkillSystem>(contexts);                             //  88
     //  89 Emplace<BattleSystem>(contexts);
     //  90 Emplace<CreateBattleAirDropPropViewSystem>(contexts);
-    //  91 Emplace<MineSkillSystem>(contexts);
+    Emplace<MineSkillSystem>(contexts);         //  91
     Emplace<NoHealthSystem>(contexts);          //  92
     Emplace<CleanViewObjectSystem>(contexts);   //  93
     Emplace<CleanGameEntitySystem>(contexts);   //  94
