@@ -293,7 +293,7 @@ TEST_F(CarouselScreenTest, TheTankAndItsRadarAreDrawn) {
     menu->ShowRightTank();
     Frames(10);
     const core::Color backdrop = core::Color::FromBytes(0x2f, 0x4a, 0x3a);
-    const core::Color radarCentre = At(640 + 420, 360 + 110);
+    const core::Color radarCentre = At(640 + 450, 360 + 110);
     EXPECT_GT(radarCentre.g, 0.6f);  // the radar's green fill
     const core::Color picture = At(640 - 130, 360 + 60);
     EXPECT_NE(picture, backdrop);
