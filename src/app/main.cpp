@@ -21,6 +21,7 @@
 #include "game/frame/LoadingScenesCtrl.h"
 #include "game/frame/PopupTypes.h"
 #include "game/frame/TextViewTypes.h"
+#include "game/menus/CarouselTypes.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "game/services/ServiceTypes.h"
 #include "platform/audio/AudioSource.h"
@@ -72,6 +73,7 @@ void RegisterModules() {
     RegisterPopupTypes();
     RegisterBattleSystemTypes();
     RegisterPopupShowcase();
+    RegisterCarouselTypes();
     RegisterRewardTypes();
 }
 

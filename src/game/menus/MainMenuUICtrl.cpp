@@ -166,6 +166,11 @@ float MainMenuUICtrl::ExpFill(int exp, int need) {
 
 // ---- lifecycle
 
+void MainMenuUICtrl::Init(std::vector<std::any> args) {
+    PanelBase::Init(std::move(args));
+    if (!TankCanvases.empty()) InitCarousel();
+}
+
 void MainMenuUICtrl::OnCreate() {
     modeBtns.resize(kModeButtons.size());
     modeTexts.resize(4);
@@ -206,6 +211,8 @@ void MainMenuUICtrl::OnCreate() {
     if (ui::Text* name = nameTxt.Get()) {
         if (auto* rect = name->gameObject()->GetComponent<ui::RectTransform>()) rect->SetAnchoredPosition({20, 0});
     }
+    // The carousel is bound when the menu's template holds one.
+    if (core::Transform* carousel = transform()->FindDeep("坦克轮播")) BindCarousel(carousel);
     InitCheckIn();
     TeaAnalystic::Analystic("gt_log_in", {{"lev", TeaAnalystic::PlayerLevel()}, {"login_day", "1"}});
 }
@@ -252,6 +259,7 @@ void MainMenuUICtrl::OnStart() {
     StartRoutine(Refresh());
     PlatformFactory::Instance().showFloat();
     InitRedPoint();
+    if (!TankCanvases.empty()) ShowFirstTankPage();
 }
 
 void MainMenuUICtrl::OnUpdate() {}

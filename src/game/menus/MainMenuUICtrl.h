@@ -16,6 +16,8 @@
 #include "game/data/GlobalPersistanceData.h"
 #include "game/frame/Language.h"
 #include "game/frame/PanelMgr.h"
+#include "game/menus/CostType.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/rx/Disposable.h"
@@ -102,7 +104,7 @@ public:
     [[nodiscard]] static float ExpFill(int exp, int need);
 
     // ---- panel
-    void Init(std::vector<std::any> args) override { PanelBase::Init(std::move(args)); }
+    void Init(std::vector<std::any> args) override;
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
@@ -220,6 +222,58 @@ public:
     [[nodiscard]] static std::string getContentTxt(std::string_view contentID);
     // The cell `language` selects in a text row; empty outside CNSimple..Turkish.
     [[nodiscard]] static const std::string& TextFor(const TextConfig& row, Language language);
+
+    // the tank carousel
+    std::vector<core::Ref<ui::CanvasGroup>> TankCanvases;  ///< one page per tank type, in page order
+    int CurrentShowTankCanvasIndex = 0;
+    core::Ref<ui::Button> LeftTankBTN;
+    core::Ref<ui::Button> RightTankBTN;
+    core::Ref<core::GameObject> turnTankImg;  ///< takes the swipes
+    core::Vector2 clickPos;
+    core::Vector2 upPos;
+    core::Ref<ui::Image> TankImage;
+    core::Ref<ui::Text> TankID;
+    core::Ref<ui::Text> tankLevelTxt;
+    int SelectedTankIDView = GlobalPersistanceData::kStartTankId;
+    CostType costType = CostType::none;
+    int costValue = 0;
+    core::Ref<ui::Button> UnlockThisTankBTN;
+    core::Ref<ui::Image> UnlockThisTankCostTypeImage;
+    core::Ref<ui::Text> UnlockThisTankeCostValueText;
+    static constexpr float kSwipeMin = 40;  ///< screen pixels
+    // Opens the not-enough prompt with the short currency. Empty: the prompt's screen is
+    // not built, so the shortfall is reported on the error channel.
+    static inline std::function<void(CostType)> notEnoughPrompt;
+
+    // Finds the carousel's parts under `root` (the "UIPrefab/坦克轮播" tree), wires its
+    // buttons and becomes `Instance`. Call once, in the menu's creation.
+    void BindCarousel(core::Transform* root);
+    // The menu's first frame: the page of the current tank's type.
+    void ShowFirstTankPage();
+    // The panel initialisation's part: the template's tank becomes current and is shown.
+    void InitCarousel();
+    static void SelectTankIDView(int id, bool unlocked, CostType _costType, int _costValue);
+    static void UnlockTankIDView(int id);
+    void BuyThisTank();
+    void buyCallBack();
+    void ShowLeftTank();
+    void ShowRightTank();
+    void OnPointerDown(core::Vector2 position);
+    void OnPointerUp(core::Vector2 position);
+    void UpdateCarousel();  ///< per frame: the unlock button waits for a loaded video
+    // The page index `index` wraps to (a negative one from the end).
+    [[nodiscard]] static int WrapPage(int index, int pageCount);
+    // -1 turns left, 1 turns right, 0 is no swipe.
+    [[nodiscard]] static int SwipeTurn(float pressX, float releaseX);
+    // The side of the square the tank picture is fitted into.
+    [[nodiscard]] static float TankPictureSide(int id);
+    // The unlock button's price label.
+    [[nodiscard]] static std::string PriceText(CostType type, int value);
+    void ShowTankLevel(int id);
+
+    void TurnTo(int index);
+    void ShowPage(int index, bool on, bool fade);
+    // end of the tank carousel
 
     // The type and the template fields.
     static void RegisterType();

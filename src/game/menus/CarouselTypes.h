@@ -1,0 +1,4 @@
+// Template types of the main menu's tank carousel and its small pieces.
+#pragma once
+
+void RegisterCarouselTypes();
