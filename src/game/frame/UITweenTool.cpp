@@ -150,3 +150,14 @@ core::Routine UITweenTool::WaitForAnimation(core::Ref<core::Animation> anim, std
     while (anim && anim->IsPlaying()) co_await core::NextFrame{};
     callBack();
 }
+
+void UITweenTool::FadeInGroup(ui::CanvasGroup* group, float seconds) {
+    if (!group) return;
+    tween::Kill(group);
+    if (tween::TweenEngine::HasCurrent())
+        tween::Fade(group, 1.0f, seconds);
+    else
+        group->SetAlpha(1.0f);  // nothing to fade with
+    group->interactable = true;
+    group->blocksRaycasts = true;
+}

@@ -38,6 +38,10 @@ public:
     void playAnimation(core::Animation* anim, const std::string& animationStr, std::function<void()> actionCallBack,
                        float speed);
 
+    // Fades a pop-up's group in over `seconds` (at once when no tween engine runs) and makes it
+    // take input; tweens already running on the group are stopped first.
+    static void FadeInGroup(ui::CanvasGroup* group, float seconds);
+
     // The backdrop's click: the back action, unless a backdrop fade or a hide's first
     // stage is playing.
     void OnShadowClick();

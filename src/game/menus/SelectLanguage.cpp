@@ -2,6 +2,7 @@
 #include "game/menus/SelectLanguage.h"
 
 #include "game/frame/AndroidBack.h"
+#include "game/frame/UITweenTool.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
@@ -20,13 +21,7 @@ void SelectLanguage::Show() {
     transform()->SetLocalScale(core::Vector3::One());
     ui::CanvasGroup* group = canvasGroup.Get();
     if (!group) return;
-    tween::Kill(group);
-    if (tween::TweenEngine::HasCurrent())
-        tween::Fade(group, 1.0f, kFadeSeconds);
-    else
-        group->SetAlpha(1.0f);  // nothing to fade with
-    group->interactable = true;
-    group->blocksRaycasts = true;
+    UITweenTool::FadeInGroup(group, kFadeSeconds);
     core::Ref<SelectLanguage> self(this);
     if (AndroidBack* back = AndroidBack::instance.Get())
         back->PushBackStack(group, [self] {

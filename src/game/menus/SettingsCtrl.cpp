@@ -143,13 +143,7 @@ void SettingsCtrl::Show() {
         b->gameObject()->SetActive(PlatformFactory::Instance().isPrivacySettingsButtonEnabled());
     ui::CanvasGroup* group = canvasGroup.Get();
     if (!group) return;
-    tween::Kill(group);
-    if (tween::TweenEngine::HasCurrent())
-        tween::Fade(group, 1.0f, kFadeSeconds);
-    else
-        group->SetAlpha(1.0f);  // nothing to fade with
-    group->interactable = true;
-    group->blocksRaycasts = true;
+    UITweenTool::FadeInGroup(group, kFadeSeconds);
     core::Ref<SettingsCtrl> self(this);
     if (AndroidBack* back = AndroidBack::instance.Get())
         back->PushBackStack(group, [self] {
