@@ -192,6 +192,7 @@ void MainMenuUICtrl::OnCreate() {
     checkTime();
     StartRoutine(coolDownRotine());
 
+    RegisterSideScreens();
     OnClick(setttingBt, [this] {
         GA_Ctrl::clickset();
         OpenSideScreen("UIPrefab/设置界面");

@@ -67,6 +67,7 @@ public:
     // Side screens that are built elsewhere register how they open, by template path;
     // a button whose screen is not registered writes an error line and does nothing.
     static inline std::map<std::string, std::function<void()>, std::less<>> sideScreens;
+    static void RegisterSideScreens();  ///< fills `sideScreens` with the screens built so far
     // The tank upgrade page with a tank ID as its data (or none); unset while that page is not built.
     static inline std::function<void(std::optional<int>)> showTankUpgradePage;
 

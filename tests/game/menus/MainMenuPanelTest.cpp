@@ -21,6 +21,7 @@
 #include "game/frame/PopupTypes.h"
 #include "game/frame/TextViewTypes.h"
 #include "game/menus/MainMenuUICtrl.h"
+#include "game/menus/SettingsCtrl.h"
 #include "game/services/AdMgr.h"
 #include "game/services/GameAnalysticCtrl.h"
 #include "game/services/IAP_Ad.h"
@@ -324,6 +325,16 @@ TEST_F(MainMenuPanelTest, TheStripShowsTheProfile) {
     EXPECT_EQ(menu->CoinCountText.Get()->text, std::to_string(GlobalPersistanceData::GetCoinCount()));
     EXPECT_EQ(menu->levelTxt.Get()->text, std::to_string(PlayerInfoSystem::playerLevel.Value()));
     EXPECT_FLOAT_EQ(menu->expFillImg.Get()->GetFillAmount(), 0.0f);
+}
+
+TEST_F(MainMenuPanelTest, TheSettingsButtonOpensTheSettings) {
+    profile::Values().Save(savekeys::kIsGuidance, true);  // the side buttons show after the tutorial
+    MainMenuUICtrl* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->setttingBt.Get(), nullptr);
+    EXPECT_EQ(PanelMgr::GetPage<SettingsCtrl>(), nullptr);
+    menu->setttingBt.Get()->Press();
+    EXPECT_NE(PanelMgr::GetPage<SettingsCtrl>(), nullptr);
 }
 
 }  // namespace
