@@ -107,6 +107,9 @@ std::vector<RewardInfo> SignAwardCtrl::BonusBox() {
 // ---- lifecycle
 
 void SignAwardCtrl::OnStart() {
+    // The menu opens this panel while it is itself being made, so it lands under the
+    // menu in the layer; by the first frame both are placed and it can go on top.
+    transform()->SetAsLastSibling();
     core::Logger::Info("InitGift=======111111111");
     isSignToday = false;
     core::Ref<SignAwardCtrl> self(this);
@@ -313,6 +316,7 @@ void SignAwardCtrl::ShowTexts() {
 }
 
 void SignAwardCtrl::Show() {
+    transform()->SetAsLastSibling();
     core::Ref<core::Animation> anim(gameObject()->GetComponent<core::Animation>());
     UITweenTool::Instance().UIShow(
         transform(),
