@@ -319,6 +319,14 @@ TEST_F(PlayerScreensTest, ClaimingOneRewardKeepsTheRedPointWhileAnotherIsUntaken
         EXPECT_EQ(part(l.item, label)->GetComponent<ui::Text>()->text, l.label) << l.item;
         EXPECT_EQ(part(l.item, "value/Text")->GetComponent<ui::Text>()->text, l.value) << l.item;
     }
+    for (std::size_t i = 1; i < panel->items.size(); ++i) {
+        auto* here = dynamic_cast<ui::RectTransform*>(panel->items[i]->transform());
+        auto* before = dynamic_cast<ui::RectTransform*>(panel->items[i - 1]->transform());
+        ASSERT_TRUE(here && before);
+        EXPECT_EQ(here->parent(), before->parent());
+        EXPECT_FLOAT_EQ(here->anchoredPosition().x - before->anchoredPosition().x, 230.0f) << i;
+        EXPECT_TRUE(panel->items[i]->activeInHierarchy()) << i;
+    }
     EXPECT_FALSE(part(3, "arrow")->activeSelf());
     EXPECT_TRUE(part(2, "arrow")->activeSelf());
 
