@@ -6,6 +6,7 @@
 #include "app/Host.h"
 #include "app/ScriptedClicks.h"
 #include "app/ScriptedPresses.h"
+#include "app/ScriptedTyping.h"
 #include "game/battle/systems/BattleSystemTypes.h"
 #include "game/data/GameDataCheck.h"
 #include "game/devtools/PopupShowcase.h"
@@ -120,6 +121,8 @@ int main(int argc, char** argv) {
     app::RegisterClickFlag(flags, &clickFlags);
     std::vector<app::ScriptedPress> pressFlags;
     app::RegisterPressFlag(flags, &pressFlags);
+    std::vector<core::FlagFrameFile> typeFlags;
+    app::RegisterTypeFlag(flags, &typeFlags);
     std::vector<core::FlagFrameFile> dumpFlags;
     StateDump::RegisterFlag(flags, &dumpFlags);
     std::vector<core::FlagFrameFile> videoFlags;
@@ -197,6 +200,8 @@ int main(int argc, char** argv) {
     clickScript.Attach(engine);
     app::PressScript pressScript(std::move(pressFlags));
     pressScript.Attach(engine);
+    app::TypeScript typeScript(std::move(typeFlags));
+    typeScript.Attach(engine);
     std::vector<StateDump::Request> dumps;
     for (const core::FlagFrameFile& d : dumpFlags) dumps.push_back({d.frame, d.file});
     StateDump stateDump(std::move(dumps));

@@ -12,6 +12,7 @@
 #include "game/menus/SelectLanguage.h"
 #include "game/menus/SelectLanguageItemCtrl.h"
 #include "game/menus/SettingsCtrl.h"
+#include "game/menus/SignInTypes.h"
 #include "game/services/AndroidPlatformWrapper.h"
 #include "game/services/NetWork.h"
 #include "game/services/NoFill.h"
@@ -31,6 +32,7 @@ void RegisterGameFrameTypes() {
     core::RegisterType<PanelMgr>("PanelMgr");
     core::RegisterType<OpenGame>("OpenGame");
     MainMenuUICtrl::RegisterType();
+    RegisterSignInTypes();
     core::RegisterType<SettingsCtrl, PanelBase>("SettingsCtrl")
         .Field("SFXSlider", &SettingsCtrl::SFXSlider)
         .Field("VFXSlider", &SettingsCtrl::VFXSlider)

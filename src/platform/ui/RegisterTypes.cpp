@@ -94,6 +94,8 @@ core::TypeBuilder<T> LayoutGroupType(std::string name) {
 
 void RegisterTypes() {
     core::RegisterNodeKey("rect", {ValidateRect, [] { return std::make_unique<RectTransform>(); }, ApplyRect});
+    // Known by type so a cloned object keeps its rectangle instead of a plain transform.
+    core::RegisterType<RectTransform>("RectTransform");
 
     core::RegisterType<Canvas>("Canvas")
         .Field("renderMode", &Canvas::renderMode)

@@ -123,6 +123,22 @@ TEST_F(TemplateTest, RectNodesBuildRectTransformsPlacedInTheirParent) {
     EXPECT_NEAR(slider->fillRect->anchorMax().x, 0.4f, 1e-4f);
 }
 
+TEST_F(TemplateTest, ACloneKeepsItsRectangles) {
+    std::string error;
+    auto asset = core::TemplateAsset::Parse("panel.json", kPanel, error);
+    ASSERT_TRUE(asset) << error;
+    core::GameObject* panel = core::Instantiate(*asset, canvasRect());
+    core::GameObject* copy = core::Instantiate(*panel, canvasRect());
+    canvas->UpdateLayout();
+    auto* ok = dynamic_cast<ui::RectTransform*>(panel->transform()->Find("Ok"));
+    auto* okCopy = dynamic_cast<ui::RectTransform*>(copy->transform()->Find("Ok"));
+    ASSERT_NE(dynamic_cast<ui::RectTransform*>(copy->transform()), nullptr);
+    ASSERT_TRUE(ok && okCopy);
+    EXPECT_EQ(okCopy->anchoredPosition(), ok->anchoredPosition());
+    EXPECT_EQ(okCopy->sizeDelta(), ok->sizeDelta());
+    EXPECT_NEAR(okCopy->WorldRect().x, ok->WorldRect().x, 1e-3f);
+}
+
 TEST_F(TemplateTest, ABadRectIsAnErrorNamingTheKey) {
     std::string error;
     auto asset = core::TemplateAsset::Parse("bad.json", R"({"name": "X", "rect": {"anchors": [0, 0]}})", error);
