@@ -2,10 +2,13 @@
 #include "game/frame/PanelMgr.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "game/menus/SettingsCtrl.h"
+#include "game/menus/SkillUpgradeUICtrl.h"
 
 // One line per screen, keyed by the template path its button opens. try_emplace keeps an
 // opener a test has put in place.
 void MainMenuUICtrl::RegisterSideScreens() {
     sideScreens.try_emplace(SettingsCtrl::kResource,
                             [] { PanelMgr::Instance().OpenPanel<SettingsCtrl>(SettingsCtrl::kResource); });
+    sideScreens.try_emplace(SkillUpgradeUICtrl::kResource,
+                            [] { PanelMgr::Instance().OpenPanel<SkillUpgradeUICtrl>(SkillUpgradeUICtrl::kResource); });
 }
