@@ -7,16 +7,24 @@
 #include "game/frame/PanelMgr.h"
 #include "game/frame/SceneCtrl.h"
 #include "game/frame/TTUIPage.h"
+#include "game/frame/TextView.h"
 #include "game/frame/UIBase.h"
+#include "game/menus/BuyTankPanel.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "game/menus/SelectLanguage.h"
 #include "game/menus/SelectLanguageItemCtrl.h"
 #include "game/menus/SettingsCtrl.h"
 #include "game/menus/SignInTypes.h"
+#include "game/menus/SkillUpgradeUICtrl.h"
 #include "game/services/AndroidPlatformWrapper.h"
 #include "game/services/NetWork.h"
 #include "game/services/NoFill.h"
+#include "platform/core/Animator.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Widgets.h"
 
 void RegisterGameFrameTypes() {
     static bool done = false;
@@ -53,6 +61,38 @@ void RegisterGameFrameTypes() {
         .Field("SaveBTN", &SettingsCtrl::SaveBTN)
         .Field("ResdataBTN", &SettingsCtrl::ResdataBTN)
         .Field("canvasGroup", &SettingsCtrl::canvasGroup);
+    core::RegisterType<SkillUpgradeUICtrl, PanelBase>("SkillUpgradeUICtrl")
+        .Field("JiaSuBTN", &SkillUpgradeUICtrl::JiaSuBTN)
+        .Field("HuDunBTN", &SkillUpgradeUICtrl::HuDunBTN)
+        .Field("ChongFengBTN", &SkillUpgradeUICtrl::ChongFengBTN)
+        .Field("XvLiBTN", &SkillUpgradeUICtrl::XvLiBTN)
+        .Field("JiaSuGRP", &SkillUpgradeUICtrl::JiaSuGRP)
+        .Field("HuDunGRP", &SkillUpgradeUICtrl::HuDunGRP)
+        .Field("ChongFengGRP", &SkillUpgradeUICtrl::ChongFengGRP)
+        .Field("XvLiGRP", &SkillUpgradeUICtrl::XvLiGRP)
+        .Field("JiaSuDescribe", &SkillUpgradeUICtrl::JiaSuDescribe)
+        .Field("HuDunDescribe", &SkillUpgradeUICtrl::HuDunDescribe)
+        .Field("ChongFengDescribe", &SkillUpgradeUICtrl::ChongFengDescribe)
+        .Field("XvLiDescribe", &SkillUpgradeUICtrl::XvLiDescribe)
+        .Field("JiaSuLevelText", &SkillUpgradeUICtrl::JiaSuLevelText)
+        .Field("HuDunLevelText", &SkillUpgradeUICtrl::HuDunLevelText)
+        .Field("ChongFengLevelText", &SkillUpgradeUICtrl::ChongFengLevelText)
+        .Field("XvLiLevelText", &SkillUpgradeUICtrl::XvLiLevelText)
+        .Field("UpGradeBTN", &SkillUpgradeUICtrl::UpGradeBTN)
+        .Field("LevelUpText", &SkillUpgradeUICtrl::LevelUpText)
+        .Field("LevelUpCostText", &SkillUpgradeUICtrl::LevelUpCostText)
+        .Field("LevelUpCostIcon", &SkillUpgradeUICtrl::LevelUpCostIcon)
+        .Field("lvUpMaskImg", &SkillUpgradeUICtrl::lvUpMaskImg)
+        .Field("upgradeBtnAnim", &SkillUpgradeUICtrl::upgradeBtnAnim)
+        .Field("UpImage", &SkillUpgradeUICtrl::UpImage)
+        .Field("coinImg", &SkillUpgradeUICtrl::coinImg)
+        .Field("CurrentTankImage", &SkillUpgradeUICtrl::CurrentTankImage)
+        .Field("CloseSkillUpgradeUIBTN", &SkillUpgradeUICtrl::CloseSkillUpgradeUIBTN)
+        .Field("videoBtn", &SkillUpgradeUICtrl::videoBtn)
+        .Field("adTimingTxt", &SkillUpgradeUICtrl::adTimingTxt)
+        .Field("adRewardCoinCount", &SkillUpgradeUICtrl::adRewardCoinCount)
+        .Field("canvasGroup", &SkillUpgradeUICtrl::canvasGroup);
+    core::RegisterType<BuyTankPanel>("BuyTankPanel");
     core::RegisterType<SelectLanguage, PanelBase>("SelectLanguage")
         .Field("closeBtn", &SelectLanguage::closeBtn)
         .Field("canvasGroup", &SelectLanguage::canvasGroup);

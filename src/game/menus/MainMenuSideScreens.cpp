@@ -4,6 +4,7 @@
 #include "game/menus/MainMenuUICtrl.h"
 #include "game/menus/SettingsCtrl.h"
 #include "game/menus/SignAwardCtrl.h"
+#include "game/menus/SkillUpgradeUICtrl.h"
 
 // One line per screen, keyed by the template path its button opens. try_emplace keeps an
 // opener a test has put in place.
@@ -13,4 +14,6 @@ void MainMenuUICtrl::RegisterSideScreens() {
     sideScreens.try_emplace(SignAwardCtrl::kResource,
                             [] { PanelMgr::Instance().OpenPanel<SignAwardCtrl>(SignAwardCtrl::kResource); });
     sideScreens.try_emplace(HeadCtrl::kResource, [] { PanelMgr::Instance().OpenPanel<HeadCtrl>(HeadCtrl::kResource); });
+    sideScreens.try_emplace(SkillUpgradeUICtrl::kResource,
+                            [] { PanelMgr::Instance().OpenPanel<SkillUpgradeUICtrl>(SkillUpgradeUICtrl::kResource); });
 }
