@@ -2,6 +2,7 @@
 
 #include "game/battle/hud/GameCanvasGroupCtrl.h"
 #include "game/battle/hud/GameOverUIController.h"
+#include "game/battle/hud/PropBtnCtrl.h"
 #include "game/battle/hud/PropUICtrl.h"
 #include "game/battle/hud/SkillTip.h"
 #include "game/battle/hud/TimmingCtrl.h"
@@ -57,5 +58,6 @@ void RegisterBattleSystemTypes() {
     RegisterPropModleBaseCtrlType();
     RegisterMineCtrlType();
     RegisterPropUICtrlType();
+    RegisterPropBtnCtrlType();
     RegisterHudTextTypes();
 }

@@ -2,6 +2,7 @@
 #include "game/battle/views/GrassObject.h"
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 
@@ -38,7 +39,9 @@ void GrassObject::removeGrassID(int id) {
 }
 
 void GrassObject::WatchScene() {
-    if (watch_) return;
+    // With no engine (the battle systems run bare in tests) there is no scene for the ids to
+    // outlive: they stay until released or cleared.
+    if (watch_ || !core::Engine::HasCurrent()) return;
     core::GameObject* go = core::GameObject::Create("GrassObject");
     go->AddComponent<GrassIdSceneWatch>();
     watch_ = go;

@@ -34,7 +34,15 @@ void MagnetCtrl::Show() {
 }
 
 void MagnetCtrl::Hide() {
-    if (physics::SphereCollider* sphere = sphereCollider.Get()) sphere->SetRadius(0.0f);
+    if (physics::SphereCollider* sphere = sphereCollider.Get()) SetRadius(*sphere, 0.0f);
+}
+
+void MagnetCtrl::SetRadius(physics::SphereCollider& sphere, float r) {
+    sphere.SetRadius(r);
+    if (core::Transform* shown = look.Get(); shown && lookRadius > 0.0f) {
+        const float s = r / lookRadius;
+        shown->SetLocalScale({s, s, s});
+    }
 }
 
 void MagnetCtrl::setRange(GameEntity* magnet) {
@@ -54,7 +62,7 @@ core::Routine MagnetCtrl::ShowRotine() {
         float r = sphere->radius() + (range - sphere->radius()) * FPSCtrl::lerpValue() * kGrowRate;
         // The approach never reaches the range by itself; the last hundredth is taken at once.
         if (range - r < kClose) r = range;
-        sphere->SetRadius(r);
+        SetRadius(*sphere, r);
         co_await core::NextFrame{};
     }
 }
@@ -63,5 +71,7 @@ void RegisterMagnetCtrlType() {
     core::RegisterType<MagnetCtrl>("MagnetCtrl")
         .Field("sphereCollider", &MagnetCtrl::sphereCollider)
         .Field("ID", &MagnetCtrl::ID)
-        .Field("range", &MagnetCtrl::range);
+        .Field("range", &MagnetCtrl::range)
+        .Field("look", &MagnetCtrl::look)
+        .Field("lookRadius", &MagnetCtrl::lookRadius);
 }

@@ -7,6 +7,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 
 class MagnetCtrl : public core::Behaviour {
@@ -17,6 +18,8 @@ public:
     core::Ref<physics::SphereCollider> sphereCollider;  ///< the pull sphere, a trigger on the layer "Magnet"
     int ID = 0;                                         ///< the owner tank's ID, set when the view is made
     float range = 0.0f;                                 ///< the pull radius in world units, set when the view is made
+    core::Ref<core::Transform> look;                    ///< optional: the field drawn round the owner
+    float lookRadius = 1.0f;                            ///< the radius the look is drawn at, unscaled
 
     void OnEnable() override;
     void OnDisable() override;
@@ -28,6 +31,8 @@ public:
 
 private:
     core::Routine ShowRotine();
+    // The sphere's radius, with the look scaled to show the same reach.
+    void SetRadius(physics::SphereCollider& sphere, float r);
 
     std::weak_ptr<const char> contextLife_;
     ecs::Group* magnets_ = nullptr;  ///< MagnetGo + PropValue

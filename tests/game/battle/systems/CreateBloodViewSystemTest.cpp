@@ -10,6 +10,7 @@
 #include "game/battle/systems/LogicSystem.h"
 #include "game/battle/views/GrassCtrl.h"
 #include "game/battle/views/MagnetCtrl.h"
+#include "game/battle/views/MineCtrl.h"
 #include "game/ecs/EntityLink.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -143,6 +144,27 @@ TEST_F(PickUpViewTest, AnEntityKeepsTheViewItHas) {
     EXPECT_EQ(ViewOf(orb), first);
     EXPECT_EQ(ViewOf(mine), mineView);
     EXPECT_EQ(pool::Pools("p").spawnedCount(), 2u);
+    EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+// The shipped mine's blast names an effect template that exists: going off shows it 0.15 above.
+TEST_F(PickUpViewTest, TheShippedMinesBlastShowsItsEffect) {
+    GameEntity* mine = game().CreateEntity();
+    mine->isMine(true);
+    mine->isPooled(true);
+    mine->AddID(101);
+    mine->AddMineValue(10, 3);
+    mine->AddPosition({2, 0, 2});
+    Pass();
+    core::GameObject* view = ViewOf(mine);
+    ASSERT_NE(view, nullptr);
+    MineCtrl* ctrl = view->GetComponent<MineCtrl>();
+    ASSERT_NE(ctrl, nullptr);
+    ctrl->Bomb();
+    core::GameObject* blast = core::GameObject::Find(ctrl->ps + "(Clone)");
+    ASSERT_NE(blast, nullptr) << ctrl->ps;
+    EXPECT_TRUE(pool::Pools("p").IsSpawned(blast));
+    EXPECT_EQ(blast->transform()->position(), core::Vector3(2, MineCtrl::kEffectHeight, 2));
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
 

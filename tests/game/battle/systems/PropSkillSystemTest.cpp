@@ -87,6 +87,26 @@ TEST_F(PropSkillSystemTest, AGrassPatchJoinsTheBushItsTankStandsIn) {
     EXPECT_TRUE(patches[0]->isPooled());
 }
 
+// Out of a bush (no bush id, or id 0) the patch draws a fresh id from the registry; this world
+// has no engine, so the registry must not need one.
+TEST_F(PropSkillSystemTest, AGrassPatchOutOfABushDrawsAFreshReservedId) {
+    GameEntity* outside = MakeTank();
+    GameEntity* onOpenGround = MakeTank();
+    onOpenGround->AddInGrass(0);
+    outside->AddGrassPropSkill(true, 90);
+    onOpenGround->AddGrassPropSkill(true, 90);
+    list.Execute();
+    auto patches = All(GameMatcher::GrassP());
+    ASSERT_EQ(patches.size(), 2u);
+    for (GameEntity* patch : patches) {
+        const int id = patch->inGrass().id;
+        EXPECT_GE(id, GrassObject::kMinID);
+        EXPECT_LE(id, GrassObject::kMaxID);
+        EXPECT_TRUE(GrassObject::Instance().IsReserved(id)) << id;
+    }
+    EXPECT_NE(patches[0]->inGrass().id, patches[1]->inGrass().id);
+}
+
 TEST_F(PropSkillSystemTest, AGrassPropThatIsOffStays) {
     GameEntity* tank = MakeTank();
     tank->AddGrassPropSkill(false, 90);

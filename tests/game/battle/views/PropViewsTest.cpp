@@ -1,6 +1,6 @@
 // Pick-up, prop model, magnet and mine views: a touch becomes one contact, an off-screen
 // pick-up goes at once, a model is taken to hold, the magnet grows and follows its owner, and a
-// mine goes off once, hurting the other tanks in its radius.
+// mine goes off once, with its blast effect and sound, hurting the other tanks in its radius.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,6 +10,7 @@
 #include "game/battle/views/MineCtrl.h"
 #include "game/battle/views/PropBaseCtrl.h"
 #include "game/battle/views/PropModleBaseCtrl.h"
+#include "game/frame/AudioController.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Drawable.h"
 
@@ -102,16 +103,23 @@ TEST_F(PropViewsTest, TheMagnetGrowsToItsRangeAndFollowsItsOwner) {
     ctrl->sphereCollider = ctrl->GetComponent<physics::SphereCollider>();
     ctrl->ID = 100;
     ctrl->range = 5;
+    core::GameObject* field = core::GameObject::Create("Field", ctrl->transform());
+    ctrl->look = field->transform();
+    ctrl->lookRadius = 2;
     Frames(120);
     EXPECT_FLOAT_EQ(ctrl->sphereCollider->radius(), 5);
+    EXPECT_FLOAT_EQ(field->transform()->localScale().x, 2.5f) << "the field is drawn at the pull radius";
     owner.entity->ReplacePosition({3, 0, 4});
     EXPECT_EQ(ctrl->transform()->position(), Vector3(3, 0, 4));
     ctrl->gameObject()->SetActive(false);
     EXPECT_FLOAT_EQ(ctrl->sphereCollider->radius(), 0);
+    EXPECT_FLOAT_EQ(field->transform()->localScale().x, 0);
 }
 
 TEST_F(PropViewsTest, AMineGoesOffOnceAndHurtsTheOtherTanksInItsRadius) {
+    assets.Write("resources/Fx/Blast.json", R"({"name": "Blast", "tag": "Fx"})");
     auto [mine, ctrl] = MakeView<MineCtrl>("Prop", {0, 0, 0}, 0.5f);
+    ctrl->ps = "Fx/Blast";
     mine->isMine(true);
     mine->AddID(100);
     mine->AddName("owner");
@@ -124,11 +132,18 @@ TEST_F(PropViewsTest, AMineGoesOffOnceAndHurtsTheOtherTanksInItsRadius) {
     TestTank far = MakeTank(103, {10, 0, 0});
     Frames(1);
     EXPECT_FALSE(mine->isDestroy());
+    EXPECT_FALSE(AudioController::Instance().AudioDictionary.contains("smallExplosion"));
     TestTank driver = MakeTank(104, {10, 0, 10});
+    TestTank second = MakeTank(105, {-10, 0, 10});  // drives in in the same step
     driver.MoveTo({0.3f, 0, 0});
+    second.MoveTo({-0.3f, 0, 0});
     Frames(1);
     ASSERT_TRUE(mine->isDestroy());
     ctrl->Bomb();  // the fuse running out as well: no second blast
+    const std::vector<core::GameObject*> blasts = core::GameObject::FindGameObjectsWithTag("Fx");
+    ASSERT_EQ(blasts.size(), 1u);
+    EXPECT_EQ(blasts[0]->transform()->position(), Vector3(0, MineCtrl::kEffectHeight, 0));
+    EXPECT_TRUE(AudioController::Instance().AudioDictionary.contains("smallExplosion"));
     auto hurt = [](const TestTank& t) {
         float sum = 0;
         if (t.entity->hasUpdateHealth())
@@ -136,6 +151,7 @@ TEST_F(PropViewsTest, AMineGoesOffOnceAndHurtsTheOtherTanksInItsRadius) {
         return sum;
     };
     EXPECT_FLOAT_EQ(hurt(driver), -40);
+    EXPECT_FLOAT_EQ(hurt(second), -40);
     EXPECT_FLOAT_EQ(hurt(shielded), -20);
     EXPECT_FLOAT_EQ(hurt(owner), 0);
     EXPECT_FLOAT_EQ(hurt(invincible), 0);

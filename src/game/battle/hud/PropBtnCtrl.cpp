@@ -1,0 +1,207 @@
+// The held-prop button: showing it when the player picks something up, and using the prop.
+#include "game/battle/hud/PropBtnCtrl.h"
+
+#include <string>
+
+#include "game/battle/hud/GameOverUIController.h"
+#include "game/battle/systems/JoystickInputSystem.h"
+#include "game/data/ConfigParse.h"
+#include "game/data/GlobalPersistanceData.h"
+#include "game/data/MyInfoData.h"
+#include "game/frame/AudioController.h"
+#include "game/frame/FPSCtrl.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Widgets.h"
+
+namespace {
+
+int Int(const std::string& cell) {
+    return configparse::ParseInt(cell).value_or(0);
+}
+float Real(const std::string& cell) {
+    return configparse::ParseFloat(cell).value_or(0.0f);
+}
+// Seconds of a configuration cell as ticks.
+float Ticks(const std::string& cell) {
+    return Real(cell) * static_cast<float>(FPSCtrl::FPS);
+}
+const GlobalPersistanceData& Profile() {
+    return GlobalPersistanceData::Instance();
+}
+bool ModeHasProps() {
+    using Mode = GlobalPersistanceData::GameMode;
+    return GlobalPersistanceData::CurrentGameMode == Mode::HighLevel ||
+           GlobalPersistanceData::CurrentGameMode == Mode::MidLevel;
+}
+
+}  // namespace
+
+void PropBtnCtrl::OnStart() {
+    hide();
+    GameEvent::evtGameOver.AddListener(this, &PropBtnCtrl::resetHide);
+    listening_ = true;
+    if (!ModeHasProps()) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    GameContext& game = Contexts::sharedInstance().game();
+    tanks = &game.GetGroup(GameMatcher::AllOf({GameMatcher::Tank(), GameMatcher::HaveWhichPropType()}));
+    ecs::Group& deaths = game.GetGroup(GameMatcher::AllOf({GameMatcher::Tank(), GameMatcher::NoHealth()}));
+    listeners_.Listen(game, *tanks, ecs::GroupListeners::On::Updated,
+                      [this](ecs::Entity* e) { updatePropBtnIcon(static_cast<GameEntity*>(e)); });
+    listeners_.Listen(game, deaths, ecs::GroupListeners::On::Updated,
+                      [this](ecs::Entity* e) { updateNoHealth(static_cast<GameEntity*>(e)); });
+    if (ui::Button* button = propBtn.Get()) clickListener_ = button->onClick.AddListener([this] { clickPropBtn(); });
+}
+
+void PropBtnCtrl::OnUpdate() {
+    if (!shown_ || !input::Input::GetKeyDown(kUseKey)) return;
+    // A tap could not reach the button under the back-confirm dialog or the result screen.
+    if (JoystickInputSystem::noMove) return;
+    if (const GameOverUIController* screen = GameOverUIController::instance.Get(); screen && screen->inGameOver) return;
+    if (ui::Button* button = propBtn.Get()) {
+        button->Press();
+    } else {
+        clickPropBtn();
+    }
+}
+
+void PropBtnCtrl::OnDestroy() {
+    if (listening_) GameEvent::evtGameOver.RemoveListener(this, &PropBtnCtrl::resetHide);
+    listening_ = false;
+    listeners_.Clear();
+    tanks = nullptr;
+    if (ui::Button* button = propBtn.Get(); button && clickListener_) button->onClick.RemoveListener(clickListener_);
+    clickListener_ = 0;
+}
+
+void PropBtnCtrl::updatePropBtnIcon(GameEntity* tank) {
+    if (!tank->hasID() || tank->iD().ID != MyInfoData::ID || !tank->hasHaveWhichPropType()) return;
+    const HaveWhichPropTypeComponent& held = tank->haveWhichPropType();
+    show(held.type, held.propsType, held.battlePropType);
+}
+
+void PropBtnCtrl::updateNoHealth(GameEntity* tank) {
+    if (tank->hasID() && tank->iD().ID == MyInfoData::ID && tank->hasNoHealth() && !tank->noHealth().noHealth) hide();
+}
+
+void PropBtnCtrl::resetHide(GameOverOperationType type) {
+    if (type != GameOverOperationType::restart) return;
+    istrue = true;
+    hide();
+}
+
+// The icons per carried kind come with the button's art; until then showing is the state alone.
+void PropBtnCtrl::show(bool /*type*/, PropsModleType /*kind*/, BattlePropType /*propType*/) {
+    shown_ = true;
+    if (ui::CanvasGroup* group = canvasGroup.Get()) {
+        group->SetAlpha(1);
+        group->interactable = true;
+        group->blocksRaycasts = true;
+    }
+}
+
+void PropBtnCtrl::hide() {
+    shown_ = false;
+    if (ui::CanvasGroup* group = canvasGroup.Get()) {
+        group->SetAlpha(0);
+        group->interactable = false;
+        group->blocksRaycasts = false;
+    }
+}
+
+GameEntity* PropBtnCtrl::MyTank() {
+    GameEntity* cached = myEntity.Get();
+    if (cached && !istrue) return cached;
+    istrue = false;
+    myEntity = {};
+    if (!tanks) return nullptr;
+    for (GameEntity* tank : tanks->GetEntities<GameEntity>())
+        if (tank->hasID() && tank->iD().ID == MyInfoData::ID && !tank->isDestroy()) myEntity = tank;
+    return myEntity.Get();
+}
+
+void PropBtnCtrl::clickPropBtn() {
+    GameEntity* tank = MyTank();
+    if (!tank || !tank->hasHaveWhichPropType()) return;
+    const HaveWhichPropTypeComponent held = tank->haveWhichPropType();
+    if (held.type) {
+        AudioController::Instance().SoundPlay(AudioName::skinbutton, Profile().SFXVolume());
+        if (!UseModle(tank, held.propsType)) return;  // a mine with more to lay: the button stays
+    } else {
+        UseBattleProp(tank, held.battlePropType);
+    }
+    hide();
+    // Emptied without an announcement, or the button would show again at once.
+    HaveWhichPropTypeComponent& slot = tank->mutableHaveWhichPropType();
+    slot.propsType = PropsModleType::none;
+    slot.battlePropType = BattlePropType::none;
+}
+
+bool PropBtnCtrl::UseModle(GameEntity* tank, PropsModleType kind) {
+    switch (kind) {
+        case PropsModleType::Health:
+            if (const PropsModleHealth* row = MyInfoData::getPropsModleHealth(Profile().healthPropsModle()))
+                tank->ReplaceHealthPropSkill(true, Real(row->AddHealth));
+            return true;
+        case PropsModleType::Grass:
+            if (const PropsModleGrass* row = MyInfoData::getPropsModleGrass(Profile().grassPropsModle()))
+                tank->ReplaceGrassPropSkill(true, Ticks(row->HoldOnTime));
+            return true;
+        case PropsModleType::Mine: {
+            if (tank->hasMinePropSkill()) {
+                const MinePropSkillComponent skill = tank->minePropSkill();
+                tank->ReplaceMinePropSkill(true, skill.count, skill.HoldOnTime, skill.r, skill.hurt);
+            } else if (const PropsModleMine* row = MyInfoData::getPropsModleMine(Profile().minePropsModle())) {
+                tank->ReplaceMinePropSkill(true, Int(row->Count), Ticks(row->HoldOnTime), Real(row->r),
+                                           Real(row->hurt));
+            }
+            // This tap lays the last mine when at most one is left (a row of 0 still lays one);
+            // with no mine to lay at all (no row) the prop is spent as well.
+            return !tank->hasMinePropSkill() || tank->minePropSkill().count <= 1;
+        }
+        case PropsModleType::Brambles:
+            if (const PropsModleBrambles* row = MyInfoData::getPropsModleBrambles(Profile().bramblesPropsModle()))
+                tank->ReplaceBramblesPropSkill(true, Ticks(row->HoldOnTime), Real(row->X), Real(row->Z));
+            return true;
+        case PropsModleType::MoreAttack:
+            if (const PropsModleMoreAttack* row = MyInfoData::getPropsModleMoreAttack(Profile().MoreAttackPropsModle()))
+                tank->ReplaceMoreAttackPropSkill(true, Ticks(row->HoldOnTime), Real(row->AttackSpeed));
+            return true;
+        case PropsModleType::none:
+            return true;
+    }
+    return true;
+}
+
+void PropBtnCtrl::UseBattleProp(GameEntity* tank, BattlePropType kind) {
+    switch (kind) {
+        case BattlePropType::grass:
+            if (const BattleGrassConfigure* row = MyInfoData::getBattleGrassConfigure())
+                tank->ReplaceGrassPropSkill(true, Ticks(row->HoldOnTime));
+            break;
+        case BattlePropType::blood:
+            if (const BattleBloodConfigure* row = MyInfoData::getBattleBloodConfigure())
+                tank->ReplaceHealthPropSkill(true, Real(row->AddHealth));
+            break;
+        case BattlePropType::moreAttack:
+            if (const BattleMoreAttackConfigure* row = MyInfoData::getBattleMoreAttackConfigure())
+                tank->ReplaceMoreAttackPropSkill(true, Ticks(row->HoldOnTime), Real(row->AttackSpeed));
+            break;
+        case BattlePropType::petrifaction:
+            // A tank holds one petrification: a second one restarts its time.
+            if (const BattlePetrifactionConfigure* row = MyInfoData::getBattlePetrifactionConfigure())
+                tank->ReplaceBattlePetrifaction(Int(row->HoldOnTime) * FPSCtrl::FPS);
+            break;
+        default:
+            break;
+    }
+}
+
+void RegisterPropBtnCtrlType() {
+    core::RegisterType<PropBtnCtrl, UIBase>("PropBtnCtrl")
+        .Field("propBtn", &PropBtnCtrl::propBtn)
+        .Field("canvasGroup", &PropBtnCtrl::canvasGroup);
+}
