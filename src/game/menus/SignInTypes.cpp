@@ -4,6 +4,7 @@
 #include "game/menus/LevelRewardCtrl.h"
 #include "game/menus/SignAwardCtrl.h"
 #include "game/menus/SignAwardItemCtrl.h"
+#include "platform/core/Animator.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -17,6 +18,7 @@ void RegisterSignInTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    core::RegisterAnimationTypes();  // the calendar's template plays its show clip
     core::RegisterType<SignAwardItemCtrl>("SignAwardItemCtrl")
         .Field("awardImage", &SignAwardItemCtrl::awardImage)
         .Field("awardText", &SignAwardItemCtrl::awardText)
