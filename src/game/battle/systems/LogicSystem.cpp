@@ -3,7 +3,10 @@
 // its own places with Emplace<...>(contexts).
 #include "game/battle/systems/LogicSystem.h"
 
+#include "game/battle/systems/AICharacterMoveSystem.h"
+#include "game/battle/systems/AISystem.h"
 #include "game/battle/systems/AIUpLevelSystem.h"
+#include "game/battle/systems/AIUpdateSystem.h"
 #include "game/battle/systems/AddSpeedSystem.h"
 #include "game/battle/systems/AttackSpeedSystem.h"
 #include "game/battle/systems/AutoAddAIExpSystem.h"
@@ -101,14 +104,14 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  45 Emplace<ManualLockNullSystem>(contexts);
     //  46 Emplace<SelectSkillSystem>(contexts);
     //  47 Emplace<SkillCDViewSystem>(contexts);
-    Emplace<SpikeweedSystem>(contexts);            //  48
-    Emplace<GrassSystem>(contexts);                //  49
-    Emplace<CreateCharacterViewSystem>(contexts);  //  50
-    Emplace<MoreAttackSkillSystem>(contexts);      //  51
-    Emplace<AttackSpeedSystem>(contexts);          //  52
-    //  53 Emplace<AIUpdateSystem>(contexts);
-    //  54 Emplace<AISystem>(contexts);
-    //  55 Emplace<AICharacterMoveSystem>(contexts);
+    Emplace<SpikeweedSystem>(contexts);                  //  48
+    Emplace<GrassSystem>(contexts);                      //  49
+    Emplace<CreateCharacterViewSystem>(contexts);        //  50
+    Emplace<MoreAttackSkillSystem>(contexts);            //  51
+    Emplace<AttackSpeedSystem>(contexts);                //  52
+    Emplace<AIUpdateSystem>(contexts);                   //  53
+    Emplace<AISystem>(contexts);                         //  54
+    Emplace<AICharacterMoveSystem>(contexts);            //  55
     Emplace<AIUpLevelSystem>(contexts);                  //  56
     Emplace<RendererTimeSystem>(contexts);               //  57
     Emplace<RendererTimeCoolDownSystem>(contexts);       //  58
