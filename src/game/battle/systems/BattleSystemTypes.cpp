@@ -10,7 +10,9 @@
 #include "game/battle/views/CFXAuto.h"
 #include "game/battle/views/CFXListCtrl.h"
 #include "game/battle/views/GrassCtrl.h"
+#include "game/battle/views/LockUICtrl.h"
 #include "game/battle/views/MagnetCtrl.h"
+#include "game/battle/views/ManualLockCtrl.h"
 #include "game/battle/views/MineCtrl.h"
 #include "game/battle/views/PropBaseCtrl.h"
 #include "game/battle/views/PropModleBaseCtrl.h"
@@ -58,4 +60,6 @@ void RegisterBattleSystemTypes() {
     RegisterMineCtrlType();
     RegisterPropUICtrlType();
     RegisterHudTextTypes();
+    RegisterLockUICtrlType();
+    RegisterManualLockCtrlType();
 }
