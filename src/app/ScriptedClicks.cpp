@@ -1,5 +1,9 @@
 #include "app/ScriptedClicks.h"
 
+#include <charconv>
+#include <optional>
+#include <string_view>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -7,9 +11,28 @@
 
 namespace app {
 
+namespace {
+
+// "X,Y" as a screen point; nothing when the text is anything else (then it names an object).
+std::optional<core::Vector2> ScreenPoint(std::string_view text) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    float xy[2] = {0, 0};
+    const std::string_view parts[2] = {text.substr(0, comma), text.substr(comma + 1)};
+    for (int i = 0; i < 2; ++i) {
+        const char* end = parts[i].data() + parts[i].size();
+        const auto [ptr, ec] = std::from_chars(parts[i].data(), end, xy[i]);
+        if (parts[i].empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    }
+    return core::Vector2{xy[0], xy[1]};
+}
+
+}  // namespace
+
 void RegisterClickFlag(core::FlagRegistry& registry, std::vector<core::FlagFrameFile>* slot) {
     registry.AddFrameFile("--click",
-                          "click the middle of the user-interface object PATH (name or slash path) in frame FRAME "
+                          "click the middle of the user-interface object PATH (name or slash path) in frame FRAME, "
+                          "or the screen point X,Y (logical pixels, origin bottom-left) when PATH is two numbers "
                           "(repeatable)",
                           slot, "FRAME:PATH");
 }
@@ -29,6 +52,11 @@ void ClickScript::Attach(core::Engine& engine) {
 void ClickScript::Run(std::int64_t frame) {
     for (const ScriptedClick& click : clicks_) {
         if (click.frame != frame) continue;
+        if (const std::optional<core::Vector2> point = ScreenPoint(click.path)) {
+            input::Input::QueueMouseButton(0, true, *point);
+            input::Input::QueueMouseButton(0, false, *point);
+            continue;
+        }
         core::GameObject* go = core::GameObject::Find(click.path);
         auto* rect = go ? dynamic_cast<ui::RectTransform*>(go->transform()) : nullptr;
         if (!rect) {

@@ -1,6 +1,7 @@
 // Scripted clicks for headless runs: --click FRAME:PATH presses and releases the
 // mouse at the centre of a user-interface object, so a run can walk the screens
-// the way a person would, through the event system's own hit test.
+// the way a person would, through the event system's own hit test; --click FRAME:X,Y
+// clicks a point of the logical screen (the battlefield, for tap aim).
 #pragma once
 
 #include <cstdint>

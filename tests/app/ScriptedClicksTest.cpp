@@ -68,6 +68,17 @@ TEST_F(ScriptedClicksTest, APathWithNothingClickableIsReported) {
     EXPECT_TRUE(ErrorContains("--click 4:EventSystem: no active user-interface object"));
 }
 
+// Two numbers click that point of the screen (origin bottom-left); anything else names an object.
+TEST_F(ScriptedClicksTest, TwoNumbersClickAScreenPoint) {
+    app::ClickScript script({{2, "960,360"}, {4, "100.5,700"}, {6, "12,x"}});
+    script.Attach(*engine);
+    Frames(8);
+    using Click = std::pair<std::int64_t, std::string>;
+    EXPECT_EQ(clicks, (std::vector<Click>{{3, "Right"}, {5, "Left"}}));
+    EXPECT_EQ(script.failed(), 1);
+    EXPECT_TRUE(ErrorContains("--click 6:12,x: no active"));
+}
+
 TEST(ClickFlag, ParsesFrameAndPath) {
     core::FlagRegistry registry;
     std::vector<core::FlagFrameFile> slot;

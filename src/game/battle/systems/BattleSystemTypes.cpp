@@ -11,7 +11,9 @@
 #include "game/battle/views/CFXAuto.h"
 #include "game/battle/views/CFXListCtrl.h"
 #include "game/battle/views/GrassCtrl.h"
+#include "game/battle/views/LockUICtrl.h"
 #include "game/battle/views/MagnetCtrl.h"
+#include "game/battle/views/ManualLockCtrl.h"
 #include "game/battle/views/MineCtrl.h"
 #include "game/battle/views/PropBaseCtrl.h"
 #include "game/battle/views/PropModleBaseCtrl.h"
@@ -60,4 +62,6 @@ void RegisterBattleSystemTypes() {
     RegisterPropUICtrlType();
     RegisterPropBtnCtrlType();
     RegisterHudTextTypes();
+    RegisterLockUICtrlType();
+    RegisterManualLockCtrlType();
 }

@@ -41,7 +41,9 @@
 #include "game/battle/systems/InvincibleTimeCoolDownSystem.h"
 #include "game/battle/systems/JoystickInputSystem.h"
 #include "game/battle/systems/JoystickMoveSystem.h"
+#include "game/battle/systems/LockTargetSystem.h"
 #include "game/battle/systems/MagnetPropCDSystem.h"
+#include "game/battle/systems/ManualLockSystem.h"
 #include "game/battle/systems/MineSkillSystem.h"
 #include "game/battle/systems/MoreAttackSkillSystem.h"
 #include "game/battle/systems/MyViewRendererSystem.h"
@@ -51,6 +53,7 @@
 #include "game/battle/systems/RendererTimeSystem.h"
 #include "game/battle/systems/ReviveSystem.h"
 #include "game/battle/systems/SpikeweedSystem.h"
+#include "game/battle/systems/TankLockCastSystem.h"
 #include "game/battle/systems/UpLevelSystem.h"
 #include "game/battle/systems/UpdateHealthSystem.h"
 #include "game/battle/systems/VelocitySystem.h"
@@ -96,12 +99,12 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     Emplace<CreatHitEntitySystem>(contexts);  //  37
     Emplace<BagCountSystem>(contexts);        //  38
     Emplace<BagCountUpdateSystem>(contexts);  //  39
-    //  40 Emplace<LockTargetSystem>(contexts);
-    //  41 Emplace<TankLockCastSystem>(contexts);
-    //  42 Emplace<ManualLockCastSystem>(contexts);
-    //  43 Emplace<ManualLockSystem>(contexts);
-    //  44 Emplace<ManualLockInitSystem>(contexts);
-    //  45 Emplace<ManualLockNullSystem>(contexts);
+    Emplace<LockTargetSystem>(contexts);      //  40
+    Emplace<TankLockCastSystem>(contexts);    //  41
+    Emplace<ManualLockCastSystem>(contexts);  //  42
+    Emplace<ManualLockSystem>(contexts);      //  43
+    Emplace<ManualLockInitSystem>(contexts);  //  44
+    Emplace<ManualLockNullSystem>(contexts);  //  45
     //  46 Emplace<SelectSkillSystem>(contexts);
     //  47 Emplace<SkillCDViewSystem>(contexts);
     Emplace<SpikeweedSystem>(contexts);                  //  48
