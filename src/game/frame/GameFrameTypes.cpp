@@ -8,6 +8,7 @@
 #include "game/frame/SceneCtrl.h"
 #include "game/frame/TTUIPage.h"
 #include "game/frame/UIBase.h"
+#include "game/menus/AchievementCtrl.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "game/menus/SelectLanguage.h"
 #include "game/menus/SelectLanguageItemCtrl.h"
@@ -31,6 +32,7 @@ void RegisterGameFrameTypes() {
     core::RegisterType<PanelMgr>("PanelMgr");
     core::RegisterType<OpenGame>("OpenGame");
     MainMenuUICtrl::RegisterType();
+    AchievementCtrl::RegisterTypes();
     core::RegisterType<SettingsCtrl, PanelBase>("SettingsCtrl")
         .Field("SFXSlider", &SettingsCtrl::SFXSlider)
         .Field("VFXSlider", &SettingsCtrl::VFXSlider)

@@ -1,5 +1,6 @@
 // How the main menu's side buttons reach the screens that live in their own files.
 #include "game/frame/PanelMgr.h"
+#include "game/menus/AchievementCtrl.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "game/menus/SettingsCtrl.h"
 
@@ -8,4 +9,6 @@
 void MainMenuUICtrl::RegisterSideScreens() {
     sideScreens.try_emplace(SettingsCtrl::kResource,
                             [] { PanelMgr::Instance().OpenPanel<SettingsCtrl>(SettingsCtrl::kResource); });
+    sideScreens.try_emplace(AchievementCtrl::kResource,
+                            [] { PanelMgr::Instance().OpenPanel<AchievementCtrl>(AchievementCtrl::kResource); });
 }
