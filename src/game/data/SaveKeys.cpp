@@ -136,6 +136,10 @@ const std::vector<Entry> kCatalogue = {
      "highest in-match level of the day; 0 on a new day"},
     {kTankModleTaskMgr, V, "text", "empty text", "TaskMgr", kFocusAndQuit, false,
      "\"tank\" and a digit 1 to 6, drawn on a new day"},
+    {kTaskDrawTaskMgr, V, "text", "empty text", "TaskMgr", kFocusAndQuit | kAtChange, false,
+     "names the current draw; also written with every daily-task claim"},
+    {kGetRewardStateTaskPanelDraw, V, "text", "empty text", "TaskPanel", kAtChange, false,
+     "the task draw the claim record belongs to"},
 
     // ---- tank upgrades
     {kTankUpgradeManager_dicTankLevel, V, "map int → int", "{1 → 0}", "TankUpgradeManager", kFocusAndQuit, false,
@@ -164,7 +168,7 @@ const std::vector<Entry> kCatalogue = {
     {kLastWatchTime_TokenNotEnoghUICtrl, V, "date-time", "absent", "TokenNotEnoghUICtrl", kAtChange, false,
      "60 s cooldown"},
     {kGetRewardStateTaskPanel, V, "map text → int", "every task row index from \"-1\" upward → 0", "TaskPanel",
-     kOnDestroy, false, "stages claimed per task row; \"-1\" is the day's chest"},
+     kAtChange, false, "stages claimed per task; \"-1\" the milestones paid, 5 with the chest"},
     {kIsFirstGameOverGameOverUIController, V, "bool", "true", "GameOverUIController", kOnDestroy, false, ""},
     {kIsFirstDiedNewuserKey, V, "bool, marker", "absent", "IAP_Ad", kOnce, false,
      "true at the installation's first match end (the end-of-match screen calls IAP_Ad::OnMatchEnd)"},

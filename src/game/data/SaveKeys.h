@@ -130,6 +130,8 @@ inline constexpr char kWatchadTimesTaskMgr[] = "watchadTimesTaskMgr";
 inline constexpr char kDemoPlayTimesTaskMgr[] = "demoPlayTimesTaskMgr";
 inline constexpr char kGameLevelTaskMgr[] = "gameLevelTaskMgr";
 inline constexpr char kTankModleTaskMgr[] = "tankModleTaskMgr";
+inline constexpr char kTaskDrawTaskMgr[] = "taskDrawTaskMgr";
+inline constexpr char kGetRewardStateTaskPanelDraw[] = "getRewardStateTaskPanelDraw";
 
 // ---- tank upgrades (TankUpgradeManager)
 inline constexpr char kTankUpgradeManager_dicTankLevel[] = "TankUpgradeManager_dicTankLevel";

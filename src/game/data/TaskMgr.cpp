@@ -159,11 +159,14 @@ void TaskMgr::DrawTasks() {
     }
     for (const CounterKey& c : kCounters) this->*c.field = 0;
     tankModle = core::Str("tank", Draw(1, 7));
+    static int draws = 0;
+    drawStamp = core::Str(profile::NowTicks(), "-", ++draws);
 }
 
 void TaskMgr::LoadTasks() {
     for (const CounterKey& c : kCounters) this->*c.field = profile::LoadOr<int>(c.key, c.fallback);
     tankModle = profile::LoadOr<std::string>(kTankModleTaskMgr, std::string());
+    drawStamp = profile::LoadOr<std::string>(kTaskDrawTaskMgr, std::string());
 }
 
 void TaskMgr::OnCloseGame() const {
@@ -172,6 +175,7 @@ void TaskMgr::OnCloseGame() const {
     if (!_taskInfo.empty()) values.Save(kTaskInfoKey, _taskInfo);
     for (const CounterKey& c : kCounters) values.Save(c.key, this->*c.field);
     values.Save(kTankModleTaskMgr, tankModle);
+    values.Save(kTaskDrawTaskMgr, drawStamp);
     values.Save(kTaskStateTaskMgr, taskState);
     values.Save(kTaskIdTaskMgr, taskIdLis);
     values.Save(kUnGetStateLisTaskMgr, unGetStateLis);

@@ -86,6 +86,9 @@ public:
     std::map<int, int> taskState;    ///< task id → highest stage reached today (1 to 3); "taskStateTaskMgr"
     std::vector<int> unGetStateLis;  ///< ids with a reached stage not yet claimed; "unGetStateLisTaskMgr"
     std::string tankModle;           ///< today's target model, "tank1" to "tank6"; "tankModleTaskMgr"
+    // Names the current draw of tasks (new at every draw); records of claims made
+    // against the tasks keep it, so another draw's claims are never read as today's.
+    std::string drawStamp;  ///< "taskDrawTaskMgr"
 
     // Tests: forget the instance and its listeners.
     static void ResetForTests();

@@ -9,6 +9,7 @@
 #include "game/frame/TTUIPage.h"
 #include "game/frame/TextView.h"
 #include "game/frame/UIBase.h"
+#include "game/menus/AchievementCtrl.h"
 #include "game/menus/BuyTankPanel.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "game/menus/SelectLanguage.h"
@@ -41,6 +42,7 @@ void RegisterGameFrameTypes() {
     core::RegisterType<OpenGame>("OpenGame");
     MainMenuUICtrl::RegisterType();
     RegisterSignInTypes();
+    AchievementCtrl::RegisterTypes();
     core::RegisterType<SettingsCtrl, PanelBase>("SettingsCtrl")
         .Field("SFXSlider", &SettingsCtrl::SFXSlider)
         .Field("VFXSlider", &SettingsCtrl::VFXSlider)

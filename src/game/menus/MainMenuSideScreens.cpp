@@ -1,5 +1,6 @@
 // How the main menu's side buttons reach the screens that live in their own files.
 #include "game/frame/PanelMgr.h"
+#include "game/menus/AchievementCtrl.h"
 #include "game/menus/HeadCtrl.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "game/menus/SettingsCtrl.h"
@@ -16,4 +17,6 @@ void MainMenuUICtrl::RegisterSideScreens() {
     sideScreens.try_emplace(HeadCtrl::kResource, [] { PanelMgr::Instance().OpenPanel<HeadCtrl>(HeadCtrl::kResource); });
     sideScreens.try_emplace(SkillUpgradeUICtrl::kResource,
                             [] { PanelMgr::Instance().OpenPanel<SkillUpgradeUICtrl>(SkillUpgradeUICtrl::kResource); });
+    sideScreens.try_emplace(AchievementCtrl::kResource,
+                            [] { PanelMgr::Instance().OpenPanel<AchievementCtrl>(AchievementCtrl::kResource); });
 }

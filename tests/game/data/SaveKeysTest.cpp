@@ -156,6 +156,8 @@ const KeyName kKeyNames[] = {
     {savekeys::kDemoPlayTimesTaskMgr, "demoPlayTimesTaskMgr", V},
     {savekeys::kGameLevelTaskMgr, "gameLevelTaskMgr", V},
     {savekeys::kTankModleTaskMgr, "tankModleTaskMgr", V},
+    {savekeys::kTaskDrawTaskMgr, "taskDrawTaskMgr", V},
+    {savekeys::kGetRewardStateTaskPanelDraw, "getRewardStateTaskPanelDraw", V},
     {savekeys::kTankUpgradeManager_dicTankLevel, "TankUpgradeManager_dicTankLevel", V},
     {savekeys::kTankUpgradeManager_dicTankUpgradeInfo, "TankUpgradeManager_dicTankUpgradeInfo", V},
     {savekeys::kTankUpgradeManager_tankUpgradeAniLis, "TankUpgradeManager_tankUpgradeAniLis", V},

@@ -45,10 +45,11 @@ TankGameData TaskTables() {
     return d;
 }
 
-const std::vector<std::string> kSavedKeys = {
-    "taskInfoKey",      "killNumTaskMgr",      "gameLevelTaskMgr",    "tankModleTaskMgr",    "killTragetTankNumTaskMgr",
-    "playTimesTaskMgr", "upgradeTimesTaskMgr", "attackTimesTaskMgr",  "watchadTimesTaskMgr", "demoPlayTimesTaskMgr",
-    "taskStateTaskMgr", "taskIdTaskMgr",       "unGetStateLisTaskMgr"};
+const std::vector<std::string> kSavedKeys = {"taskInfoKey",          "killNumTaskMgr",           "gameLevelTaskMgr",
+                                             "tankModleTaskMgr",     "killTragetTankNumTaskMgr", "playTimesTaskMgr",
+                                             "upgradeTimesTaskMgr",  "attackTimesTaskMgr",       "watchadTimesTaskMgr",
+                                             "demoPlayTimesTaskMgr", "taskStateTaskMgr",         "taskIdTaskMgr",
+                                             "unGetStateLisTaskMgr", "taskDrawTaskMgr"};
 
 class TaskMgrTest : public profile_test::ProfileTest {
 protected:
