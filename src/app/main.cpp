@@ -8,17 +8,18 @@
 #include "app/ScriptedPresses.h"
 #include "game/battle/systems/BattleSystemTypes.h"
 #include "game/data/GameDataCheck.h"
+#include "game/data/LogicAccDayCtrl.h"
+#include "game/data/RewardRegistration.h"
+#include "game/data/SaveTypeSerializers.h"
 #include "game/devtools/PopupShowcase.h"
 #include "game/devtools/StateDump.h"
 #include "game/devtools/VideoRequestScript.h"
 #include "game/ecs/EntityLink.h"
 #include "game/frame/AudioTypes.h"
 #include "game/frame/GameFrameTypes.h"
-#include "game/data/LogicAccDayCtrl.h"
-#include "game/data/RewardRegistration.h"
-#include "game/data/SaveTypeSerializers.h"
 #include "game/frame/LayerCtrl.h"
 #include "game/frame/LoadingScenesCtrl.h"
+#include "game/frame/PanelMgr.h"
 #include "game/frame/PopupTypes.h"
 #include "game/frame/TextViewTypes.h"
 #include "game/menus/CarouselTypes.h"
@@ -36,11 +37,11 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Template.h"
 #include "platform/input/Input.h"
-#include "platform/nav/NavMeshSurface.h"
 #include "platform/native/DesktopWrapper.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/net/WebClient.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/pool/Pool.h"
-#include "platform/net/WebClient.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/RenderSystem.h"
@@ -108,7 +109,8 @@ int main(int argc, char** argv) {
     bool checkData = false;
     RegisterGameDataFlags(flags, &checkData);
     bool showcase = false;
-    flags.AddSwitch("--render-showcase", "after start-up, show the renderer's test scene (shapes, sprites, texts in four scripts)",
+    flags.AddSwitch("--render-showcase",
+                    "after start-up, show the renderer's test scene (shapes, sprites, texts in four scripts)",
                     &showcase);
     native::NativeFlags nativeFlags;
     native::RegisterFlags(flags, nativeFlags);
@@ -193,7 +195,13 @@ int main(int argc, char** argv) {
     });
     std::vector<app::ScriptedClick> clicks;
     for (const core::FlagFrameFile& c : clickFlags) clicks.push_back({c.frame, c.file});
-    app::ClickScript clickScript(std::move(clicks));
+    // A panel also answers to its template's name ("主界面" for the main menu).
+    app::ClickScript clickScript(std::move(clicks), [](const core::GameObject& go) -> std::string {
+        const auto* panel = go.GetComponent<PanelBase>();
+        if (!panel || panel->skinPath.empty()) return {};
+        const std::string::size_type slash = panel->skinPath.rfind('/');
+        return slash == std::string::npos ? panel->skinPath : panel->skinPath.substr(slash + 1);
+    });
     clickScript.Attach(engine);
     app::PressScript pressScript(std::move(pressFlags));
     pressScript.Attach(engine);
