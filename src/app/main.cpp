@@ -8,15 +8,15 @@
 #include "app/ScriptedPresses.h"
 #include "game/battle/systems/BattleSystemTypes.h"
 #include "game/data/GameDataCheck.h"
-#include "game/data/LogicAccDayCtrl.h"
-#include "game/data/RewardRegistration.h"
-#include "game/data/SaveTypeSerializers.h"
 #include "game/devtools/PopupShowcase.h"
 #include "game/devtools/StateDump.h"
 #include "game/devtools/VideoRequestScript.h"
 #include "game/ecs/EntityLink.h"
 #include "game/frame/AudioTypes.h"
 #include "game/frame/GameFrameTypes.h"
+#include "game/data/LogicAccDayCtrl.h"
+#include "game/data/RewardRegistration.h"
+#include "game/data/SaveTypeSerializers.h"
 #include "game/frame/LayerCtrl.h"
 #include "game/frame/LoadingScenesCtrl.h"
 #include "game/frame/PanelMgr.h"
@@ -37,11 +37,11 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Template.h"
 #include "platform/input/Input.h"
-#include "platform/native/DesktopWrapper.h"
 #include "platform/nav/NavMeshSurface.h"
-#include "platform/net/WebClient.h"
+#include "platform/native/DesktopWrapper.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/pool/Pool.h"
+#include "platform/net/WebClient.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/RenderSystem.h"
@@ -109,8 +109,7 @@ int main(int argc, char** argv) {
     bool checkData = false;
     RegisterGameDataFlags(flags, &checkData);
     bool showcase = false;
-    flags.AddSwitch("--render-showcase",
-                    "after start-up, show the renderer's test scene (shapes, sprites, texts in four scripts)",
+    flags.AddSwitch("--render-showcase", "after start-up, show the renderer's test scene (shapes, sprites, texts in four scripts)",
                     &showcase);
     native::NativeFlags nativeFlags;
     native::RegisterFlags(flags, nativeFlags);
