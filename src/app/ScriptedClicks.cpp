@@ -6,6 +6,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 
@@ -37,6 +39,51 @@ void RegisterClickFlag(core::FlagRegistry& registry, std::vector<core::FlagFrame
                           slot, "FRAME:PATH");
 }
 
+namespace {
+
+bool Answers(const core::GameObject& go, std::string_view segment, const ClickAlias& alias) {
+    if (go.DestroyRequested()) return false;
+    if (go.name() == segment) return true;
+    return alias && !segment.empty() && alias(go) == segment;
+}
+
+// Depth first, so a name that several siblings share still finds the one that leads on.
+core::GameObject* Walk(core::Transform* at, const std::vector<std::string_view>& segments, size_t next,
+                       const ClickAlias& alias) {
+    if (next == segments.size()) return at->gameObject()->activeInHierarchy() ? at->gameObject() : nullptr;
+    for (int i = 0; i < at->childCount(); ++i) {
+        core::Transform* child = at->GetChild(i);
+        if (!Answers(*child->gameObject(), segments[next], alias)) continue;
+        if (core::GameObject* found = Walk(child, segments, next + 1, alias)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+core::GameObject* FindClickTarget(std::string_view path, const ClickAlias& alias) {
+    if (path.find('/') == std::string_view::npos) return core::GameObject::Find(path);
+    if (core::GameObject* exact = core::GameObject::Find(path)) return exact;
+    if (path.front() == '/') path.remove_prefix(1);
+    std::vector<std::string_view> segments;
+    for (size_t start = 0;;) {
+        const size_t slash = path.find('/', start);
+        segments.push_back(path.substr(start, slash == std::string_view::npos ? slash : slash - start));
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    core::Engine& engine = core::Engine::Current();
+    std::vector<core::Scene*> scenes = engine.loadedScenes();
+    if (core::Scene* kept = engine.persistentScene()) scenes.push_back(kept);
+    for (core::Scene* scene : scenes) {
+        for (core::GameObject* root : engine.FindObjectsOfTypeRoots(scene)) {
+            if (!Answers(*root, segments[0], alias)) continue;
+            if (core::GameObject* found = Walk(root->transform(), segments, 1, alias)) return found;
+        }
+    }
+    return nullptr;
+}
+
 ClickScript::~ClickScript() {
     if (engine_ && core::Engine::HasCurrent() && &core::Engine::Current() == engine_)
         engine_->RemovePhaseHandler(handler_);
@@ -57,7 +104,7 @@ void ClickScript::Run(std::int64_t frame) {
             input::Input::QueueMouseButton(0, false, *point);
             continue;
         }
-        core::GameObject* go = core::GameObject::Find(click.path);
+        core::GameObject* go = FindClickTarget(click.path, alias_);
         auto* rect = go ? dynamic_cast<ui::RectTransform*>(go->transform()) : nullptr;
         if (!rect) {
             ++failed_;

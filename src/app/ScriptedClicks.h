@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/CommandLine.h"
@@ -21,11 +23,21 @@ struct ScriptedClick {
 // Registers --click (repeatable) into `slot`.
 void RegisterClickFlag(core::FlagRegistry& registry, std::vector<core::FlagFrameFile>* slot);
 
+// A second name an object answers to in a click path, or empty. A panel is renamed after
+// its class when it opens, yet people write the name of the template it was made from.
+using ClickAlias = std::function<std::string(const core::GameObject&)>;
+
+// The active object a click path names: a bare name anywhere, or a slash path from a
+// root ("Canvas/Panel/主界面/modes/Endless"), where each step matches a child by its name
+// or its alias. Null when nothing active is there.
+[[nodiscard]] core::GameObject* FindClickTarget(std::string_view path, const ClickAlias& alias = {});
+
 // Queues each click at its frame, ahead of the input phase. A path that names
 // nothing clickable then is reported and skipped.
 class ClickScript {
 public:
-    explicit ClickScript(std::vector<ScriptedClick> clicks) : clicks_(std::move(clicks)) {}
+    explicit ClickScript(std::vector<ScriptedClick> clicks, ClickAlias alias = {})
+        : clicks_(std::move(clicks)), alias_(std::move(alias)) {}
     ~ClickScript();
     ClickScript(const ClickScript&) = delete;
     ClickScript& operator=(const ClickScript&) = delete;
@@ -35,6 +47,7 @@ public:
 private:
     void Run(std::int64_t frame);
     std::vector<ScriptedClick> clicks_;
+    ClickAlias alias_;
     int failed_ = 0;
     core::Engine* engine_ = nullptr;
     core::Engine::HandlerId handler_ = 0;

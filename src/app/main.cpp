@@ -20,6 +20,7 @@
 #include "game/data/SaveTypeSerializers.h"
 #include "game/frame/LayerCtrl.h"
 #include "game/frame/LoadingScenesCtrl.h"
+#include "game/frame/PanelMgr.h"
 #include "game/frame/PopupTypes.h"
 #include "game/frame/TextViewTypes.h"
 #include "game/menus/CarouselTypes.h"
@@ -196,7 +197,13 @@ int main(int argc, char** argv) {
     });
     std::vector<app::ScriptedClick> clicks;
     for (const core::FlagFrameFile& c : clickFlags) clicks.push_back({c.frame, c.file});
-    app::ClickScript clickScript(std::move(clicks));
+    // A panel also answers to its template's name ("主界面" for the main menu).
+    app::ClickScript clickScript(std::move(clicks), [](const core::GameObject& go) -> std::string {
+        const auto* panel = go.GetComponent<PanelBase>();
+        if (!panel || panel->skinPath.empty()) return {};
+        const std::string::size_type slash = panel->skinPath.rfind('/');
+        return slash == std::string::npos ? panel->skinPath : panel->skinPath.substr(slash + 1);
+    });
     clickScript.Attach(engine);
     app::PressScript pressScript(std::move(pressFlags));
     pressScript.Attach(engine);

@@ -34,11 +34,18 @@ protected:
               "components": [{"type": "Image"}, {"type": "Button"}]},
              {"name": "Hidden", "layer": "UI", "active": false,
               "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]},
-              "components": [{"type": "Image"}, {"type": "Button"}]}]},
+              "components": [{"type": "Image"}, {"type": "Button"}]},
+             {"name": "Panel", "layer": "UI", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]},
+              "children": [
+                {"name": "MenuCtrl", "layer": "UI", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+                {"name": "MenuCtrl", "layer": "UI", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]},
+                 "children": [{"name": "Deep", "layer": "UI",
+                   "rect": {"anchorMin": [0.4, 0.4], "anchorMax": [0.6, 0.6]},
+                   "components": [{"type": "Image"}, {"type": "Button"}]}]}]}]},
           {"name": "EventSystem", "components": [{"type": "EventSystem"}]}]})");
         engine->LoadScene(0);
-        for (const char* name : {"Left", "Right"}) {
-            auto* button = core::GameObject::Find(std::string("Canvas/") + name)->GetComponent<ui::Button>();
+        for (const char* name : {"Left", "Right", "Panel/MenuCtrl/Deep"}) {
+            auto* button = app::FindClickTarget(std::string("Canvas/") + name)->GetComponent<ui::Button>();
             button->onClick.AddListener([this, name] { clicks.push_back({engine->frameCount(), name}); });
         }
     }
@@ -77,6 +84,38 @@ TEST_F(ScriptedClicksTest, TwoNumbersClickAScreenPoint) {
     EXPECT_EQ(clicks, (std::vector<Click>{{3, "Right"}, {5, "Left"}}));
     EXPECT_EQ(script.failed(), 1);
     EXPECT_TRUE(ErrorContains("--click 6:12,x: no active"));
+}
+
+// A panel is renamed after its class when it opens; a path may give its template's name
+// instead, and a name two siblings share still leads to the one holding the rest.
+TEST_F(ScriptedClicksTest, APathStepMatchesANameOrItsAlias) {
+    const app::ClickAlias alias = [](const core::GameObject& go) {
+        return go.name() == "MenuCtrl" ? std::string("主界面") : std::string();
+    };
+    struct Case {
+        const char* path;
+        bool withAlias;
+        const char* found;  ///< the object's name, or null
+    };
+    const Case cases[] = {
+        {"Canvas/Panel/MenuCtrl/Deep", false, "Deep"},
+        {"Canvas/Panel/主界面/Deep", true, "Deep"},
+        {"/Canvas/Panel/主界面/Deep", true, "Deep"},
+        {"Canvas/Panel/主界面/Deep", false, nullptr},
+        {"Canvas/Panel/主界面/Nowhere", true, nullptr},
+        {"Canvas/Hidden", true, nullptr},
+        {"Deep", true, "Deep"},
+    };
+    for (const Case& c : cases) {
+        core::GameObject* go = app::FindClickTarget(c.path, c.withAlias ? alias : app::ClickAlias{});
+        EXPECT_EQ(go ? go->name() : "nothing", c.found ? c.found : "nothing") << c.path;
+    }
+    app::ClickScript script({{3, "Canvas/Panel/主界面/Deep"}}, alias);
+    script.Attach(*engine);
+    Frames(5);
+    using Click = std::pair<std::int64_t, std::string>;
+    EXPECT_EQ(clicks, (std::vector<Click>{{4, "Panel/MenuCtrl/Deep"}}));
+    EXPECT_EQ(script.failed(), 0);
 }
 
 TEST(ClickFlag, ParsesFrameAndPath) {

@@ -102,6 +102,7 @@ PanelBase* PanelMgr::Open(const std::string& key, std::string_view skinPath, std
     if (!Live(held)) return nullptr;  // its own Init destroyed it
     dict[key] = panel;
     panel->panelObj = go;
+    panel->skinPath = std::string(skinPath);
     go->SetName(key);
     auto layerIt = layerDict.find(panel->panelLayer());
     if (layerIt != layerDict.end() && layerIt->second) go->transform()->SetParent(layerIt->second.Get(), false);

@@ -23,6 +23,7 @@ enum class PanelLayer { Panel = 0, Tips = 1 };
 class PanelBase : public core::Behaviour {
 public:
     core::Ref<core::GameObject> panelObj;  ///< set by the manager when it creates the panel
+    std::string skinPath;                  ///< the template it was made from, set with `panelObj`
     int layer = static_cast<int>(PanelLayer::Panel);
     std::vector<std::any> args;  ///< of the most recent open
 

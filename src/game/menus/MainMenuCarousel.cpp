@@ -96,7 +96,7 @@ void MainMenuUICtrl::ShowPage(int index, bool on, bool fade) {
     ui::CanvasGroup* page = TankCanvases[index].Get();
     if (!page) return;
     if (fade)
-        tween::Fade(page, on ? 1.0f : 0.0f, kPageFadeSeconds);
+        KeepTween(tween::Fade(page, on ? 1.0f : 0.0f, kPageFadeSeconds));
     else
         page->SetAlpha(on ? 1.0f : 0.0f);
     page->interactable = on;
@@ -143,6 +143,7 @@ void MainMenuUICtrl::SelectTankIDView(int id, bool unlocked, CostType _costType,
     MainMenuUICtrl* menu = Instance.Get();
     if (!menu) return;
     menu->SelectedTankIDView = id;
+    menu->updateBtnState(unlocked, GlobalPersistanceData::getTankFree(id).free.Value());
     menu->costType = _costType;
     menu->costValue = _costValue;
     if (menu->TankImage) {
@@ -219,8 +220,11 @@ void MainMenuUICtrl::BuyThisTank() {
 }
 
 void MainMenuUICtrl::buyCallBack() {
-    // The mode buttons' part (the trial tap waiting for this purchase) is the menu's.
-    GlobalPersistanceData::SetMyCurrentTankID(SelectedTankIDView);
+    const int shown = SelectedTankIDView;
+    updateBtnState(GlobalPersistanceData::GetTankCommodity(shown).Owned.Value(),
+                   GlobalPersistanceData::getTankFree(shown).free.Value());
+    // Makes the bought tank current; a trial tapped earlier on this menu stays unstarted.
+    StartRoutine(FreeCallBackRotine(false));
 }
 
 void MainMenuUICtrl::TurnTo(int index) {

@@ -22,6 +22,9 @@
 #include "game/frame/LoadingScenesCtrl.h"
 #include "game/frame/OwnedEvents.h"
 #include "game/frame/UITweenTool.h"
+#include "game/menus/CarouselTypes.h"
+#include "game/menus/GemPartical.h"
+#include "game/modes/idletd/OfflineRewardMgr.h"
 #include "game/services/AdMgr.h"
 #include "game/services/FlowAnalytics.h"
 #include "game/services/GA_Ctrl.h"
@@ -34,7 +37,13 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/native/NativeWrapper.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Drawable.h"
 #include "platform/save/Storage.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
 using Mode = GlobalPersistanceData::GameMode;
@@ -186,6 +195,10 @@ void MainMenuUICtrl::OnCreate() {
     IAP_Ad::hooks.resetTime = [] {
         if (MainMenuUICtrl* menu = Instance.Get()) menu->resetTime();
     };
+    IAP_Ad::hooks.shownTankID = [] {
+        MainMenuUICtrl* menu = Instance.Get();
+        return menu ? menu->SelectedTankIDView : GlobalPersistanceData::MyCurrentTankID.Value();
+    };
     PlayerInfoSystem::MyHeadSp.Subscribe(this, [this](const std::string& head) {
         if (ui::Image* img = mainHeadImg.Get()) img->sprite = head;
     });
@@ -212,6 +225,12 @@ void MainMenuUICtrl::OnCreate() {
     if (ui::Text* name = nameTxt.Get()) {
         if (auto* rect = name->gameObject()->GetComponent<ui::RectTransform>()) rect->SetAnchoredPosition({20, 0});
     }
+    if (ui::InputField* field = InputFieldUI.Get()) {
+        field->onEndEdit.AddListener([](const std::string& text) {
+            PlayerInfoSystem::SetMyName(text);
+            GA_Ctrl::EditName();
+        });
+    }
     // The carousel is bound when the menu's template holds one.
     if (core::Transform* carousel = transform()->FindDeep("坦克轮播")) BindCarousel(carousel);
     InitCheckIn();
@@ -222,7 +241,12 @@ void MainMenuUICtrl::OnStart() {
     AudioController::Instance().BGMPlay(AudioName::mainmenu, 1.0f);
     ShowlockTxt();
     GameEvent::onServerFinishEvt.AddListener(this, [this] { ShowlockTxt(); });
-    GlobalPersistanceDataEvents::CurrentLanguageChangeEvent.AddListener(this, [this](Language lg) { ShowlockTxt(lg); });
+    GlobalPersistanceDataEvents::CurrentLanguageChangeEvent.AddListener(this, [this](Language lg) {
+        ShowlockTxt(lg);
+        // The trial badge's text is looked up, not a text view: it follows the language here.
+        if (trialBadges[kLimit].Get() && trialBadges[kLimit].Get()->activeSelf()) SetText(trialText, TrialBadgeText());
+        WriteTrialBadges(TrialBadgeText());
+    });
     isHaveShowLockAni = profile::LoadOr<bool>(savekeys::kIsHaveShowLockAni, false);
     FollowStrip();
     const int current = GlobalPersistanceData::MyCurrentTankID.Value();
@@ -244,6 +268,7 @@ void MainMenuUICtrl::OnStart() {
     });
     TankUpgradeManager::isShowPoint.Subscribe(this, [this](bool on) { SetShown(upgradePoint, on); });
     SetText(idleTDLvTxt, "Lv." + std::to_string(GlobalPersistanceData::idleTDLevel()));
+    OfflineRewardMgr::isGetNewTank.Subscribe(this, [this](bool on) { SetShown(idleTDPoint, on); });
     GameAnalysticCtrl& ga = GameAnalysticCtrl::Instance();
     if (ga.isFirstOpenGame) ga.GA_OpenGame();
     ga.AddOpenGameTimes();
@@ -254,6 +279,8 @@ void MainMenuUICtrl::OnStart() {
         if (auto* img = toggle->gameObject()->GetComponent<ui::Image>()) img->sprite = "UI/add";
     }
     ShowLockAni();
+    if (const int h = render::Screen::height(); h > 0)
+        ShiftForWideScreen(static_cast<float>(render::Screen::width()) / static_cast<float>(h));
     CheckTimming();
     StartRoutine(Timming());
     StartRoutine(Pulse());
@@ -263,10 +290,44 @@ void MainMenuUICtrl::OnStart() {
     if (!TankCanvases.empty()) ShowFirstTankPage();
 }
 
-void MainMenuUICtrl::OnUpdate() {}
+void MainMenuUICtrl::OnUpdate() {
+    UpdateCarousel();
+    ShowFreeGemOrOfferWall();
+}
 
 void MainMenuUICtrl::OnDisable() {
     StopAllRoutines();
+    for (tween::Tween& t : tweenerLst) t.Kill();
+    tweenerLst.clear();
+}
+
+void MainMenuUICtrl::KeepTween(tween::Tween t) {
+    std::erase_if(tweenerLst, [](const tween::Tween& old) { return !old.IsActive(); });
+    tweenerLst.push_back(std::move(t));
+}
+
+void MainMenuUICtrl::ShiftForWideScreen(float aspect) {
+    if (wideShifted || aspect < kWideScreen) return;
+    wideShifted = true;
+    auto shift = [](const core::Ref<core::GameObject>& group, core::Vector3 by) {
+        if (core::GameObject* go = group.Get())
+            go->transform()->SetLocalPosition(go->transform()->localPosition() + by);
+    };
+    shift(list1, {50, -23.5f, 0});
+    shift(list3, {-70, 0, 0});
+}
+
+void MainMenuUICtrl::ShowFreeGemOrOfferWall() {
+    const bool offerWall = AdMgr::isShowTajoy == 1;
+    if (ui::Button* b = watchAdBt.Get()) b->gameObject()->SetActive(!offerWall);
+    if (ui::Button* b = offerWallBt.Get()) b->gameObject()->SetActive(offerWall);
+}
+
+void MainMenuUICtrl::HideSplash() {
+    static bool asked = false;
+    if (asked) return;
+    asked = true;
+    if (native::NativeWrapper* wrapper = native::CurrentWrapper()) wrapper->HideSplash();
 }
 
 void MainMenuUICtrl::OnDestroy() {
@@ -278,6 +339,8 @@ void MainMenuUICtrl::OnDestroy() {
         Instance = {};
         IAP_Ad::hooks.FreeCallBack = nullptr;
         IAP_Ad::hooks.resetTime = nullptr;
+        IAP_Ad::hooks.shownTankID = nullptr;
+        IAP_Ad::hooks.SelectTankIDView = nullptr;
     }
 }
 
@@ -289,7 +352,12 @@ void MainMenuUICtrl::FollowStrip() {
         ShowSkillUpgradeRedPoint(coins);
     });
     profile.MyGem.Subscribe(this, [this](int gems) { SetText(GemCountText, std::to_string(gems)); });
-    PlayerInfoSystem::MyName.Subscribe(this, [this](const std::string& name) { SetText(nameTxt, name); });
+    PlayerInfoSystem::MyName.Subscribe(this, [this](const std::string& name) {
+        if (ui::InputField* field = InputFieldUI.Get())
+            field->SetText(name);
+        else
+            SetText(nameTxt, name);
+    });
     PlayerInfoSystem::playerLevel.Subscribe(this, [this](int level) { SetText(levelTxt, std::to_string(level)); });
     PlayerInfoSystem::playerCurrentLevelExp.Subscribe(this, [this](int exp) { UpdateExpFill(exp); });
 }
@@ -322,6 +390,7 @@ void MainMenuUICtrl::ApplyStates(const ButtonStates& s) {
         SetShown(trialBadges[i], look.trialBadge);
     }
     if (s.looks[kLimit].trialBadge) SetText(trialText, badge);
+    WriteTrialBadges(badge);
     if (ui::Image* icon = lockIcon.Get()) {
         icon->gameObject()->SetActive(s.lockIconShown);
         icon->sprite = s.lockIconVideo ? videoSprite : lockSprite;
@@ -338,18 +407,43 @@ void MainMenuUICtrl::ApplyStates(const ButtonStates& s) {
     }
 }
 
-core::Routine MainMenuUICtrl::ShakeLoop() {
-    // A small sideways wobble of the padlock, 1 s in every 1.5 s, while the unlock waits.
-    core::Transform* pad = midLockIconImg.Get() ? midLockIconImg.Get()->transform() : nullptr;
-    while (midShakeRotine && pad) {
-        for (int step = 0; step < 25 && midShakeRotine; ++step) {
-            const float fade = 1.0f - static_cast<float>(step) / 25.0f;
-            pad->SetLocalPosition({(step % 2 ? 5.0f : -5.0f) * fade, 0, 0});
-            co_await core::WaitSeconds{0.04f};
-        }
-        pad->SetLocalPosition({0, 0, 0});
-        co_await core::WaitSeconds{0.5f};
+void MainMenuUICtrl::WriteTrialBadges(const std::string& text) {
+    // The wilderness, timed and third-mode badges read as the free-for-all one does.
+    for (int i = kMid; i <= kChristmas; ++i) {
+        core::GameObject* badge = trialBadges[i].Get();
+        if (!badge || !badge->activeSelf()) continue;
+        if (core::Transform* label = badge->transform()->Find("Text"))
+            if (auto* t = label->gameObject()->GetComponent<ui::Text>()) t->SetText(text);
     }
+}
+
+core::Routine MainMenuUICtrl::ShakeLoop() {
+    // The padlock shakes for 1 s in every 1.5 s while the unlock waits, and settles back
+    // where the template put it.
+    ui::RectTransform* pad =
+        midLockIconImg.Get() ? dynamic_cast<ui::RectTransform*>(midLockIconImg.Get()->transform()) : nullptr;
+    if (!pad) co_return;
+    const core::Vector2 home = pad->anchoredPosition();
+    while (midShakeRotine) {
+        tween::ShakeOptions options;
+        options.vibrato = 25;
+        options.randomness = 90;
+        options.snapping = false;
+        options.fadeOut = true;
+        KeepTween(tween::Shake(
+                      tween::Target::Of(pad),
+                      [pad] {
+                          const core::Vector2 p = pad->anchoredPosition();
+                          return core::Vector3{p.x, p.y, 0};
+                      },
+                      [pad](const core::Vector3& v) {
+                          pad->SetAnchoredPosition({v.x, v.y});
+                      },
+                      1.0f, {5, 5, 0}, options)
+                      .OnComplete([pad, home] { pad->SetAnchoredPosition(home); }));
+        co_await core::WaitSeconds{1.5f};
+    }
+    pad->SetAnchoredPosition(home);
 }
 
 void MainMenuUICtrl::ArenaTap(int index, ButtonType state) {
@@ -411,7 +505,7 @@ void MainMenuUICtrl::idleTDBtnListener() {
 void MainMenuUICtrl::UnlockMid() {
     midShakeRotine = false;
     GlobalPersistanceData::Instance().MidModleUnLock(true);
-    const int shown = GlobalPersistanceData::MyCurrentTankID.Value();
+    const int shown = SelectedTankIDView;
     updateBtnState(GlobalPersistanceData::GetTankCommodity(shown).Owned.Value(),
                    GlobalPersistanceData::getTankFree(shown).free.Value());
 }
@@ -426,7 +520,7 @@ void MainMenuUICtrl::clickFreeListener() {
     if (!IAP_Ad::GetIsVideoADPlayable(3)) return;
     FlowAnalytics::Record("dp");
     GameAnalysticCtrl::Instance().videoId = 3;
-    const int shown = GlobalPersistanceData::MyCurrentTankID.Value();
+    const int shown = SelectedTankIDView;
     core::Ref<MainMenuUICtrl> self(this);
     auto inputs = [self](bool on) {
         MainMenuUICtrl* menu = self.Get();
@@ -453,6 +547,8 @@ core::Routine MainMenuUICtrl::FreeCallBackRotine(bool free) {
         co_await core::WaitSeconds{0.5f};
         if (free) {
             for (auto& badge : trialBadges) SetShown(badge, false);
+        } else if (ui::Button* unlock = UnlockThisTankBTN.Get()) {
+            unlock->gameObject()->SetActive(false);  // the price and its icon go with it
         }
         if (ui::Image* still = lockIcon.Get()) still->gameObject()->SetActive(false);
         co_await core::NextFrame{};
@@ -461,7 +557,7 @@ core::Routine MainMenuUICtrl::FreeCallBackRotine(bool free) {
         co_await core::NextFrame{};
     }
     co_await core::WaitSeconds{0.5f};
-    const int shown = GlobalPersistanceData::MyCurrentTankID.Value();
+    const int shown = SelectedTankIDView;
     TankFreeManager::Instance().UpdateCurrentDemoTankInfo(shown);
     GlobalPersistanceData::SetMyCurrentTankID(shown);
     // A purchase only buys: the mode tapped earlier for a trial is not started with it.
@@ -524,15 +620,23 @@ core::Routine MainMenuUICtrl::Pulse() {
     // The tower-defence button nods every 2 s so it reads as a different kind of mode.
     core::Transform* button = modeBtns[kTD].Get() ? modeBtns[kTD].Get()->transform() : nullptr;
     if (!button) co_return;
+    tween::Tween punch =
+        tween::PunchRotation(button, {0, 0, 5}, 1.0f, 20, 1).SetEase(tween::Ease::Linear).SetAutoKill(false);
+    KeepTween(punch);
     for (;;) {
-        for (int step = 0; step < 20; ++step) {
-            const float fade = 1.0f - static_cast<float>(step) / 20.0f;
-            button->SetLocalEulerAngles({0, 0, (step % 2 ? 5.0f : -5.0f) * fade});
-            co_await core::WaitSeconds{0.05f};
-        }
-        button->SetLocalEulerAngles({0, 0, 0});
-        co_await core::WaitSeconds{1.0f};
+        co_await core::WaitSeconds{2.0f};
+        punch.Restart();
     }
+}
+
+core::Routine MainMenuUICtrl::GemBurst() {
+    co_await core::WaitSeconds{0.6f};
+    GemPartical* burst = gemAni.Get();
+    if (!burst) co_return;
+    burst->Play();
+    core::Transform* t = burst->transform();
+    if (t->childCount() > 0)
+        if (auto* sparks = t->GetChild(0)->gameObject()->GetComponent<render::ParticleSystem>()) sparks->Play();
 }
 
 // ---- match start
@@ -694,6 +798,7 @@ void MainMenuUICtrl::PayFreeGem(int times) {
     RewardManager::Instance().ShowReward(RewardType::WatchAd, RewardGood::gem, times * rewardCount, [times] {
         // The card is used up only when the gems it multiplied are taken.
         if (times > 1) PlayerBufferCtrl::Instance().AddGemBufffer(times, -1);
+        if (MainMenuUICtrl* menu = Instance.Get()) menu->StartRoutine(menu->GemBurst());
     });
 }
 
@@ -901,6 +1006,7 @@ std::string MainMenuUICtrl::getContentTxt(std::string_view contentID) {
 }
 
 void MainMenuUICtrl::RegisterType() {
+    RegisterCarouselTypes();  // the menu's template holds the carousel
     using M = MainMenuUICtrl;
     core::RegisterType<M, PanelBase>("MainMenuUICtrl")
         .Field("modeBtns", &M::modeBtns)
@@ -928,6 +1034,9 @@ void MainMenuUICtrl::RegisterType() {
         .Field("GemCountText", &M::GemCountText)
         .Field("levelTxt", &M::levelTxt)
         .Field("nameTxt", &M::nameTxt)
+        .Field("InputFieldUI", &M::InputFieldUI)
+        .Field("offerWallBt", &M::offerWallBt)
+        .Field("gemAni", &M::gemAni)
         .Field("expFillImg", &M::expFillImg)
         .Field("mainHeadImg", &M::mainHeadImg)
         .Field("setttingBt", &M::setttingBt)

@@ -22,6 +22,7 @@
 #include "platform/core/Routine.h"
 #include "platform/rx/Disposable.h"
 #include "platform/save/DateTime.h"
+#include "platform/tween/Tween.h"
 
 namespace core {
 class GameObject;
@@ -30,8 +31,10 @@ namespace ui {
 class Button;
 class CanvasGroup;
 class Image;
+class InputField;
 class Text;
 }  // namespace ui
+class GemPartical;
 
 // What a tap on a mode button does.
 enum class ButtonType { none = 0, free = 1, playGame = 2, Unlock = 3 };
@@ -162,6 +165,13 @@ public:
     void UpdateExpFill(int exp);
     void InitCheckIn();
     void OnOpenMainGame();
+    // Lets the phone's splash screen go, once per process; nothing in the game calls it.
+    static void HideSplash();
+    // On a screen at least 1.9 times as wide as high the two button columns move inwards, once.
+    void ShiftForWideScreen(float aspect);
+    static constexpr float kWideScreen = 1.9f;
+    // The free-gem button shows, the offer-wall button hides; `AdMgr::isShowTajoy` 1 swaps them.
+    void ShowFreeGemOrOfferWall();
 
     // ---- state
     ButtonType limitType = ButtonType::none;
@@ -176,7 +186,9 @@ public:
     save::DateTime lastWatchTime = save::MakeDateTime(1, 1, 1);
     bool isGCEnable = true;
     std::map<int, bool> pointDic;
-    int rankEvents = 0;  ///< rank taps that counted (one per 10 s)
+    int rankEvents = 0;                    ///< rank taps that counted (one per 10 s)
+    std::vector<tween::Tween> tweenerLst;  ///< killed when the panel is disabled
+    bool wideShifted = false;
 
     // ---- template objects
     // The template lists these in kModeButtons' order; missing entries stay empty.
@@ -206,10 +218,12 @@ public:
     core::Ref<ui::Text> GemCountText;
     core::Ref<ui::Text> levelTxt;
     core::Ref<ui::Text> nameTxt;
+    core::Ref<ui::InputField> InputFieldUI;  ///< the editable player name
     core::Ref<ui::Image> expFillImg;
     core::Ref<ui::Image> mainHeadImg;
     core::Ref<ui::Button> setttingBt, playerInfoOpenBt, rankBt, taskOpenBt, skillUpgradeOpenBt, upgradeOpenBt, menueBt,
-        watchAdBt;
+        watchAdBt, offerWallBt;
+    core::Ref<GemPartical> gemAni;  ///< the burst after the free-gem reward
     core::Ref<ui::Text> watchAdTxt;
     core::Ref<core::GameObject> watchAdTxtBg;
     core::Ref<core::GameObject> watchWarning;
@@ -280,11 +294,14 @@ public:
     static void RegisterType();
 
 private:
+    void KeepTween(tween::Tween t);  ///< into `tweenerLst`, dropping finished ones
     void ApplyStates(const ButtonStates& states);
+    void WriteTrialBadges(const std::string& text);
     void ArenaTap(int index, ButtonType state);
     void UnlockMid();
     core::Routine ShakeLoop();
     core::Routine Pulse();
+    core::Routine GemBurst();
     core::Routine Refresh();
     core::Routine LockAniRoutine();
     void FollowStrip();

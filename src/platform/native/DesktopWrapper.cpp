@@ -303,6 +303,10 @@ void DesktopWrapper::Share(const std::string& text) {
     Record("share", text);
 }
 
+void DesktopWrapper::HideSplash() {
+    Record("HideSplash");
+}
+
 void DesktopWrapper::OpenUrl(const std::string& url) {
     Record("openUrl", url);
     (void)core::CurrentDevice().OpenUrl(url);

@@ -101,6 +101,7 @@ public:
     void Vibrate();
     void RequestReview();
     void Share(const std::string& text) override;
+    void HideSplash() override;
     void OpenUrl(const std::string& url);
 
     // ---- scripting ----

@@ -37,6 +37,8 @@ public:
     virtual void PresentCMPForm() = 0;
     // The phone's share sheet with one text; a wrapper without one ignores it.
     virtual void Share(const std::string& /*text*/) {}
+    // Asks the phone's current activity to let its splash screen go; without one, nothing.
+    virtual void HideSplash() {}
 };
 
 // A named event's properties as the wrapper takes them: one compact JSON object,

@@ -3,6 +3,8 @@
 // the free-gem cooldown, the gem card, the red points and the run-wide counter.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "game/data/GlobalPersistanceData.h"
 #include "game/data/LogicAccDayCtrl.h"
 #include "game/data/MyAchievementData.h"
@@ -20,8 +22,10 @@
 #include "game/frame/PanelMgr.h"
 #include "game/frame/PopupTypes.h"
 #include "game/frame/TextViewTypes.h"
+#include "game/menus/GemPartical.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "game/menus/SettingsCtrl.h"
+#include "game/modes/idletd/OfflineRewardMgr.h"
 #include "game/services/AdMgr.h"
 #include "game/services/GameAnalysticCtrl.h"
 #include "game/services/IAP_Ad.h"
@@ -34,8 +38,12 @@
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/native/DesktopWrapper.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/save/Storage.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/Widgets.h"
@@ -98,6 +106,9 @@ protected:
         MainMenuUICtrl::sideScreens.clear();
         GlobalPersistanceData::CurrentGameMode = Mode::Endless;
         GlobalPersistanceData::mapResQueest.reset();
+        OfflineRewardMgr::isGetNewTank.SetValue(true);
+        AdMgr::isShowTajoy = 0;
+        render::Screen::SetSize(1280, 720);
         GameAnalysticCtrl::ResetForTests();
         MyAchievementData::ResetForTests();
         PlayerInfoSystem::ResetForTests();
@@ -240,6 +251,209 @@ TEST_F(MainMenuPanelTest, APurchaseAfterATrialTapOnlyBuys) {
     menu->FreeCallBack();
     Frames(60);
     EXPECT_EQ(LoadingScene(), 1);
+}
+
+// Through the carousel as a player does it: the tank shown drives the mode buttons, a
+// coin purchase after a trial tap buys the tank and starts nothing.
+TEST_F(MainMenuPanelTest, BuyingTheShownTankAfterATrialTapOnlyBuysIt) {
+    GlobalPersistanceData::AddCoin(1000);
+    MainMenuUICtrl* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->TankCanvases.size(), 9u) << "the carousel is part of the menu";
+    ASSERT_NE(menu->UnlockThisTankBTN.Get(), nullptr);
+    EXPECT_EQ(menu->limitType, ButtonType::playGame) << "the starting tank is owned";
+    GlobalPersistanceData::getTankFree(1001).free.SetValue(1);  // a trial is offered
+    MainMenuUICtrl::SelectTankIDView(1001, false, CostType::Coin, 400);
+    EXPECT_EQ(menu->limitType, ButtonType::free);
+    EXPECT_TRUE(menu->trialBadges[MainMenuUICtrl::kLimit].Get()->activeSelf());
+    ASSERT_TRUE(IAP_Ad::hooks.shownTankID);
+    EXPECT_EQ(IAP_Ad::hooks.shownTankID(), 1001);
+    ModeButton(menu, "Endless")->Press();  // no video ready: the tap only remembers the button
+    EXPECT_EQ(menu->whichBtnType, WhichButtonType::limit);
+
+    const int coins = GlobalPersistanceData::GetCoinCount();
+    menu->UnlockThisTankBTN.Get()->Press();
+    EXPECT_EQ(GlobalPersistanceData::GetCoinCount(), coins - 400);
+    EXPECT_EQ(menu->limitType, ButtonType::playGame) << "shown as bought at once";
+    EXPECT_FALSE(menu->trialBadges[MainMenuUICtrl::kLimit].Get()->activeSelf());
+    Frames(60);
+    EXPECT_EQ(LoadingScene(), -1) << "a purchase never starts a match";
+    EXPECT_EQ(GlobalPersistanceData::MyCurrentTankID.Value(), 1001);
+    EXPECT_FALSE(menu->UnlockThisTankBTN.Get()->gameObject()->activeSelf());
+    if (RewardManager::Instance().IsShowing()) RewardManager::Instance().Hide();  // continue
+    EXPECT_TRUE(GlobalPersistanceData::GetTankCommodity(1001).Owned.Value());
+}
+
+TEST_F(MainMenuPanelTest, TheSidePiecesFollowTheirSwitches) {
+    profile::Values().Save(savekeys::kIsGuidance, true);
+    OfflineRewardMgr::isGetNewTank.SetValue(true);
+    MainMenuUICtrl* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    // The tower-defence dot follows the new-tank flag.
+    ASSERT_NE(menu->idleTDPoint.Get(), nullptr);
+    EXPECT_TRUE(menu->idleTDPoint.Get()->activeSelf());
+    OfflineRewardMgr::isGetNewTank.SetValue(false);
+    EXPECT_FALSE(menu->idleTDPoint.Get()->activeSelf());
+    // The offer wall takes the free-gem button's place only while the configuration says so.
+    ASSERT_NE(menu->offerWallBt.Get(), nullptr);
+    for (int tajoy : {0, 1, 0}) {
+        AdMgr::isShowTajoy = tajoy;
+        Frames(1);
+        EXPECT_EQ(menu->watchAdBt.Get()->gameObject()->activeSelf(), tajoy == 0) << tajoy;
+        EXPECT_EQ(menu->offerWallBt.Get()->gameObject()->activeSelf(), tajoy == 1) << tajoy;
+    }
+    // The name is edited in place and saved; the head opens the player information.
+    ASSERT_NE(menu->InputFieldUI.Get(), nullptr);
+    EXPECT_EQ(menu->InputFieldUI.Get()->text(), PlayerInfoSystem::MyName.Value());
+    menu->InputFieldUI.Get()->onEndEdit.Invoke("Tanker");
+    EXPECT_EQ(PlayerInfoSystem::MyName.Value(), "Tanker");
+    EXPECT_EQ(profile::Values().Load<std::string>(savekeys::kMyName, std::string()), "Tanker");
+    int opened = 0;
+    MainMenuUICtrl::sideScreens["UIPrefab/玩家信息"] = [&opened] { ++opened; };
+    menu->playerInfoOpenBt.Get()->Press();
+    EXPECT_EQ(opened, 1);
+    // The menu's tweens end with it.
+    std::vector<tween::Tween> tweens = menu->tweenerLst;
+    ASSERT_FALSE(tweens.empty());
+    menu->gameObject()->SetActive(false);
+    for (const tween::Tween& t : tweens) EXPECT_FALSE(t.IsActive());
+}
+
+TEST_F(MainMenuPanelTest, AWideScreenMovesTheColumnsInOnce) {
+    MainMenuUICtrl* menu = OpenMenu();  // 16:9, nothing moved
+    ASSERT_NE(menu, nullptr);
+    core::Transform* list1 = menu->list1.Get()->transform();
+    core::Transform* list3 = menu->list3.Get()->transform();
+    const core::Vector3 left = list1->localPosition();
+    const core::Vector3 right = list3->localPosition();
+    struct Case {
+        float aspect;
+        bool moved;
+    };
+    for (const Case& c : {Case{1.89f, false}, Case{1.9f, true}, Case{2.17f, true}}) {
+        menu->ShiftForWideScreen(c.aspect);
+        const core::Vector3 leftMoved = left + core::Vector3{50, -23.5f, 0};
+        const core::Vector3 rightMoved = right + core::Vector3{-70, 0, 0};
+        EXPECT_EQ(list1->localPosition(), c.moved ? leftMoved : left) << c.aspect;
+        EXPECT_EQ(list3->localPosition(), c.moved ? rightMoved : right) << c.aspect;
+    }
+}
+
+TEST_F(MainMenuPanelTest, TheGemBurstFollowsTheClaimedFreeGems) {
+    MainMenuUICtrl* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    GemPartical* burst = menu->gemAni.Get();
+    ASSERT_NE(burst, nullptr);
+    menu->FreeGemPaid(1);
+    if (RewardManager::Instance().IsShowing()) RewardManager::Instance().Hide();  // continue
+    Frames(17);                                                                   // 0.57 s
+    EXPECT_EQ(burst->transform()->childCount(), 0);
+    Frames(2);
+    EXPECT_EQ(burst->transform()->childCount(), GemPartical::kGems);
+}
+
+TEST_F(MainMenuPanelTest, TheSplashIsLetGoOncePerProcess) {
+    native::DesktopWrapper wrapper(native::AdvertSettings{}, *engine);
+    native::SetCurrentWrapper(&wrapper);
+    MainMenuUICtrl::HideSplash();
+    MainMenuUICtrl::HideSplash();
+    native::SetCurrentWrapper(nullptr);
+    EXPECT_EQ(wrapper.CountRequests("HideSplash"), 1);
+}
+
+// Every control a player can press is on the screen and clear of the others, and no
+// two labels of one mode button cover each other, on a 16:9 and a wide phone screen.
+class MenuLayoutTest : public MainMenuPanelTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(MenuLayoutTest, EveryControlIsOnScreenAndClearOfTheOthers) {
+    const auto [width, height] = GetParam();
+    render::Screen::SetSize(width, height);
+    profile::Values().Save(savekeys::kIsGuidance, true);  // the side columns show
+    PlayerInfoSystem::playerLevel.SetValue(1);            // the third mode's level lock shows
+    MyAchievementData::Instance().MyKillCount().SetValue(37);
+    MainMenuUICtrl* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    MainMenuUICtrl::SelectTankIDView(1001, false, CostType::Coin, 400);  // the unlock and gem video show
+    Frames(2);
+    ASSERT_TRUE(menu->christmasModleTrans.Get()->activeInHierarchy());
+    ASSERT_TRUE(menu->midLockTrans.Get()->activeInHierarchy());
+
+    struct Control {
+        std::string name;
+        core::Transform* t;
+        ui::Rect r;
+    };
+    std::vector<Control> controls;
+    auto add = [&](core::Component* c) {
+        if (!c->gameObject()->activeInHierarchy()) return;
+        auto* rect = dynamic_cast<ui::RectTransform*>(c->transform());
+        controls.push_back({c->gameObject()->name(), rect, rect->WorldRect()});
+    };
+    for (ui::Button* b : menu->gameObject()->GetComponentsInChildren<ui::Button>()) add(b);
+    for (ui::InputField* f : menu->gameObject()->GetComponentsInChildren<ui::InputField>()) add(f);
+    ui::CanvasGroup* page = menu->TankCanvases[static_cast<size_t>(menu->CurrentShowTankCanvasIndex)].Get();
+    for (ui::Toggle* t : page->gameObject()->GetComponentsInChildren<ui::Toggle>()) add(t);
+    ASSERT_GE(controls.size(), 20u);
+    auto within = [](core::Transform* inner, core::Transform* outer) {
+        for (core::Transform* t = inner; t; t = t->parent())
+            if (t == outer) return true;
+        return false;
+    };
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const ui::Rect& a = controls[i].r;
+        EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.width <= width && a.y + a.height <= height)
+            << controls[i].name << " leaves the screen";
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            if (within(controls[i].t, controls[j].t) || within(controls[j].t, controls[i].t)) continue;
+            EXPECT_FALSE(a.Overlaps(controls[j].r)) << controls[i].name << " covers " << controls[j].name;
+        }
+    }
+    for (const MainMenuUICtrl::ModeButton& mode : MainMenuUICtrl::kModeButtons) {
+        core::Transform* button = menu->transform()->Find(std::string("modes/") + mode.child);
+        ASSERT_NE(button, nullptr);
+        auto* label = dynamic_cast<ui::RectTransform*>(button->Find("Text"));
+        ASSERT_NE(label, nullptr);
+        for (ui::Text* text : button->gameObject()->GetComponentsInChildren<ui::Text>()) {
+            if (text->transform() == label || !text->gameObject()->activeInHierarchy() ||
+                within(text->transform(), button->Find("T")))
+                continue;
+            const ui::Rect other = dynamic_cast<ui::RectTransform*>(text->transform())->WorldRect();
+            EXPECT_FALSE(label->WorldRect().Overlaps(other)) << mode.child << ": " << text->text;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuLayoutTest, ::testing::Values(std::pair{1280, 720}, std::pair{2340, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+// After a switch to English no label of the menu still reads in Chinese.
+TEST_F(MainMenuPanelTest, ALanguageSwitchReachesEveryMenuLabel) {
+    profile::Values().Save(savekeys::kIsGuidance, true);
+    GlobalPersistanceData::SetCurrentLanguage(Language::CNSimple);
+    MainMenuUICtrl* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    MainMenuUICtrl::SelectTankIDView(1001, false, CostType::Coin, 400);  // with the trial badges
+    Frames(1);
+    auto chinese = [](const std::string& text) {
+        for (unsigned char c : text)
+            if (c >= 0xE3 && c <= 0xE9) return true;  // lead bytes of the CJK blocks
+        return false;
+    };
+    auto labels = [&] {
+        std::map<std::string, std::string> out;
+        for (ui::Text* t : menu->gameObject()->GetComponentsInChildren<ui::Text>())
+            if (!t->text.empty() && t != menu->nameTxt.Get())
+                out[t->transform()->parent()->gameObject()->name() + "/" + t->gameObject()->name()] = t->text;
+        return out;
+    };
+    int before = 0;
+    for (const auto& [path, text] : labels()) before += chinese(text);
+    EXPECT_GE(before, 15);
+    GlobalPersistanceData::SetCurrentLanguage(Language::English);
+    Frames(1);
+    for (const auto& [path, text] : labels()) EXPECT_FALSE(chinese(text)) << path << ": " << text;
 }
 
 TEST_F(MainMenuPanelTest, FreeGemCooldownOf299SecondsCountsDownToAvailable) {

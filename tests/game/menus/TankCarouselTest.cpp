@@ -301,9 +301,9 @@ TEST_F(CarouselScreenTest, TheTankAndItsRadarAreDrawn) {
     menu->ShowRightTank();
     Frames(10);
     const core::Color backdrop = core::Color::FromBytes(0x2f, 0x4a, 0x3a);
-    const core::Color radarCentre = At(640 + 450, 360 + 110);
+    const core::Color radarCentre = At(640 + 310, 360 + 60);
     EXPECT_GT(radarCentre.g, 0.6f);  // the radar's green fill
-    const core::Color picture = At(640 - 130, 360 + 60);
+    const core::Color picture = At(640 - 80, 360 + 55);
     EXPECT_NE(picture, backdrop);
 }
 
