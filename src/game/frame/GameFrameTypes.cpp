@@ -7,15 +7,21 @@
 #include "game/frame/PanelMgr.h"
 #include "game/frame/SceneCtrl.h"
 #include "game/frame/TTUIPage.h"
+#include "game/frame/TextView.h"
 #include "game/frame/UIBase.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "game/menus/SelectLanguage.h"
 #include "game/menus/SelectLanguageItemCtrl.h"
 #include "game/menus/SettingsCtrl.h"
+#include "game/menus/TokenNotEnoghUICtrl.h"
 #include "game/services/AndroidPlatformWrapper.h"
 #include "game/services/NetWork.h"
 #include "game/services/NoFill.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Widgets.h"
 
 void RegisterGameFrameTypes() {
     static bool done = false;
@@ -57,6 +63,15 @@ void RegisterGameFrameTypes() {
     core::RegisterType<SelectLanguageItemCtrl>("SelectLanguageItemCtrl")
         .Field("toggle", &SelectLanguageItemCtrl::toggle)
         .Field("language", &SelectLanguageItemCtrl::language);
+    core::RegisterType<TokenNotEnoghUICtrl, PanelBase>("TokenNotEnoghUICtrl")
+        .Field("CanvasGrp", &TokenNotEnoghUICtrl::CanvasGrp)
+        .Field("BGBTN", &TokenNotEnoghUICtrl::BGBTN)
+        .Field("CloseBTN", &TokenNotEnoghUICtrl::CloseBTN)
+        .Field("watchAdBt", &TokenNotEnoghUICtrl::watchAdBt)
+        .Field("TokenNotEnoghText", &TokenNotEnoghUICtrl::TokenNotEnoghText)
+        .Field("countTXT", &TokenNotEnoghUICtrl::countTXT)
+        .Field("rewardImg", &TokenNotEnoghUICtrl::rewardImg)
+        .Field("timmingTxt", &TokenNotEnoghUICtrl::timmingTxt);
     core::RegisterType<NetWork, PanelBase>("NetWork")
         .Field("canvasGroup", &NetWork::canvasGroup)
         .Field("goSetBt", &NetWork::goSetBt)

@@ -2,10 +2,23 @@
 #include "game/frame/PanelMgr.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "game/menus/SettingsCtrl.h"
+#include "game/menus/TankUpgradePage.h"
+#include "game/menus/TokenNotEnoghUICtrl.h"
 
 // One line per screen, keyed by the template path its button opens. try_emplace keeps an
 // opener a test has put in place.
 void MainMenuUICtrl::RegisterSideScreens() {
     sideScreens.try_emplace(SettingsCtrl::kResource,
                             [] { PanelMgr::Instance().OpenPanel<SettingsCtrl>(SettingsCtrl::kResource); });
+    if (!showTankUpgradePage)
+        showTankUpgradePage = [](std::optional<int> tankId) {
+            if (tankId)
+                TTUIPage::ShowPage<TankUpgradePage>(*tankId);
+            else
+                TTUIPage::ShowPage<TankUpgradePage>();
+        };
+    if (!notEnoughPrompt)
+        notEnoughPrompt = [](CostType shortOf) {
+            PanelMgr::Instance().OpenPanel<TokenNotEnoghUICtrl>(TokenNotEnoghUICtrl::kResource, {shortOf});
+        };
 }
