@@ -142,12 +142,12 @@ const std::vector<Entry> kCatalogue = {
      "the task draw the claim record belongs to"},
 
     // ---- tank upgrades
-    {kTankUpgradeManager_dicTankLevel, V, "map int → int", "{1 → 0}", "TankUpgradeManager", kFocusAndQuit, false,
-     "tank type → upgrade level index 0 to 29"},
-    {kTankUpgradeManager_dicTankUpgradeInfo, V, "map int → date-time", "empty", "TankUpgradeManager", kFocusAndQuit,
-     false, "tank type → local start of its running upgrade"},
-    {kTankUpgradeManager_tankUpgradeAniLis, V, "list of int", "empty", "TankUpgradeManager", kFocusAndQuit, false,
-     "tank types whose level-up animation is pending"},
+    {kTankUpgradeManager_dicTankLevel, V, "map int → int", "{1 → 0}", "TankUpgradeManager", kFocusAndQuit | kAtChange,
+     false, "tank type → upgrade level index 0 to 29"},
+    {kTankUpgradeManager_dicTankUpgradeInfo, V, "map int → date-time", "empty", "TankUpgradeManager",
+     kFocusAndQuit | kAtChange, false, "tank type → local start of its running upgrade"},
+    {kTankUpgradeManager_tankUpgradeAniLis, V, "list of int", "empty", "TankUpgradeManager", kFocusAndQuit | kAtChange,
+     false, "tank types whose level-up animation is pending"},
 
     // ---- buffer cards
     {kExpBuffer, V, "map int → int", "empty", "PlayerBufferCtrl", kFocusAndQuit, false, "factor 2 or 5 → uses left"},

@@ -81,6 +81,10 @@ void TankUpgradeManager::Init() {
 }
 
 void TankUpgradeManager::OnCloseGame() const {
+    Save();
+}
+
+void TankUpgradeManager::Save() const {
     save::SaveFile& file = profile::Values();
     save::Database::Batch together(file.Db());  // the three collections describe one state
     file.Save(savekeys::kTankUpgradeManager_dicTankLevel, dicTankLevel);
@@ -134,14 +138,13 @@ void TankUpgradeManager::UpgradeEvent(int tankId, TankUpgradeState state) {
     auto level = dicTankLevel.find(type);
     if (level == dicTankLevel.end()) {
         dicTankLevel.emplace(type, 0);
+    } else if (level->second >= kMaxLevelIndex) {
+        core::Logger::Error("已经升级到顶了");
     } else {
-        if (level->second >= kMaxLevelIndex) {
-            core::Logger::Error("已经升级到顶了");
-            return;
-        }
         ++level->second;
         AudioController::Instance().SoundPlay(AudioName::levelup, GlobalPersistanceData::Instance().SFXVolume());
     }
+    Save();  // the finished upgrade was paid for: keep it even if the game dies now
     SetIsShowPoint();
 }
 

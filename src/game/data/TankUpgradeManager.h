@@ -15,9 +15,10 @@
 // A tank type is a tank ID divided by 1000 (1 to 7). Levels are indices 0 to 29
 // into the type's upgrade table; the level shown to the player is index + 1.
 //
-// The collections live in memory and reach the save file only through
-// OnCloseGame (focus loss and quit). The upgrade page, the offline-earnings code
-// and the tank-piece panel read and write them directly.
+// The collections live in memory; they reach the save file on focus loss and
+// quit, and also whenever an upgrade finishes, so a level the player paid for is
+// never lost to a crash. The upgrade page, the offline-earnings code and the
+// tank-piece panel read and write them directly, and call Save after a change.
 class TankUpgradeManager : public Singleton<TankUpgradeManager> {
     friend class Singleton<TankUpgradeManager>;
 
@@ -29,6 +30,8 @@ public:
     void Init();
     // Saves the three collections.
     void OnCloseGame() const;
+    // The same save, in one batch (joins a caller's batch, such as the coins paid).
+    void Save() const;
 
     // The displayed level of a type (index + 1), 1 when the type has no entry.
     // The argument is the key as it stands: a full tank ID gives 1.
@@ -44,7 +47,7 @@ public:
     // Some owned tank below its last level, with no upgrade running, can pay its next level.
     [[nodiscard]] bool CanAffordAnUpgrade(int coins) const;
     // Listener of the upgrade event: UpgradeSuccess removes the type's timer,
-    // queues its animation and raises its level by one.
+    // queues its animation and raises its level by one, and saves.
     void UpgradeEvent(int tankId, TankUpgradeState state);
     void IsMoneyEnough() {}
 

@@ -17,6 +17,7 @@
 #include "game/menus/SettingsCtrl.h"
 #include "game/menus/SignInTypes.h"
 #include "game/menus/SkillUpgradeUICtrl.h"
+#include "game/menus/TokenNotEnoghUICtrl.h"
 #include "game/services/AndroidPlatformWrapper.h"
 #include "game/services/NetWork.h"
 #include "game/services/NoFill.h"
@@ -101,6 +102,15 @@ void RegisterGameFrameTypes() {
     core::RegisterType<SelectLanguageItemCtrl>("SelectLanguageItemCtrl")
         .Field("toggle", &SelectLanguageItemCtrl::toggle)
         .Field("language", &SelectLanguageItemCtrl::language);
+    core::RegisterType<TokenNotEnoghUICtrl, PanelBase>("TokenNotEnoghUICtrl")
+        .Field("CanvasGrp", &TokenNotEnoghUICtrl::CanvasGrp)
+        .Field("BGBTN", &TokenNotEnoghUICtrl::BGBTN)
+        .Field("CloseBTN", &TokenNotEnoghUICtrl::CloseBTN)
+        .Field("watchAdBt", &TokenNotEnoghUICtrl::watchAdBt)
+        .Field("TokenNotEnoghText", &TokenNotEnoghUICtrl::TokenNotEnoghText)
+        .Field("countTXT", &TokenNotEnoghUICtrl::countTXT)
+        .Field("rewardImg", &TokenNotEnoghUICtrl::rewardImg)
+        .Field("timmingTxt", &TokenNotEnoghUICtrl::timmingTxt);
     core::RegisterType<NetWork, PanelBase>("NetWork")
         .Field("canvasGroup", &NetWork::canvasGroup)
         .Field("goSetBt", &NetWork::goSetBt)

@@ -6,6 +6,8 @@
 #include "game/menus/SettingsCtrl.h"
 #include "game/menus/SignAwardCtrl.h"
 #include "game/menus/SkillUpgradeUICtrl.h"
+#include "game/menus/TankUpgradePage.h"
+#include "game/menus/TokenNotEnoghUICtrl.h"
 
 // One line per screen, keyed by the template path its button opens. try_emplace keeps an
 // opener a test has put in place.
@@ -19,4 +21,15 @@ void MainMenuUICtrl::RegisterSideScreens() {
                             [] { PanelMgr::Instance().OpenPanel<SkillUpgradeUICtrl>(SkillUpgradeUICtrl::kResource); });
     sideScreens.try_emplace(AchievementCtrl::kResource,
                             [] { PanelMgr::Instance().OpenPanel<AchievementCtrl>(AchievementCtrl::kResource); });
+    if (!showTankUpgradePage)
+        showTankUpgradePage = [](std::optional<int> tankId) {
+            if (tankId)
+                TTUIPage::ShowPage<TankUpgradePage>(*tankId);
+            else
+                TTUIPage::ShowPage<TankUpgradePage>();
+        };
+    if (!notEnoughPrompt)
+        notEnoughPrompt = [](CostType shortOf) {
+            PanelMgr::Instance().OpenPanel<TokenNotEnoghUICtrl>(TokenNotEnoghUICtrl::kResource, {shortOf});
+        };
 }

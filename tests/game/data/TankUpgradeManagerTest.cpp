@@ -153,6 +153,7 @@ TEST_F(TankUpgradeManagerTest, AnUpgradeCompletesOnceItsWholeTimeHasPassed) {
     for (const Case& c : cases) {
         TankUpgradeManager::ResetForTests();
         TankUpgradeManager& m = Started();
+        m.dicTankLevel = {{1, 0}};  // an earlier case's finished upgrade was saved
         At(2026, 3, 10, 12, 0, 0);
         m.dicTankUpgradeInfo[1] = profile::LocalNow();
         clock.Advance(c.elapsed);
@@ -161,6 +162,21 @@ TEST_F(TankUpgradeManagerTest, AnUpgradeCompletesOnceItsWholeTimeHasPassed) {
         EXPECT_EQ(events, (std::vector<std::pair<int, State>>{{1, c.state}})) << c.elapsed;
         EXPECT_EQ(m.GetTankLevel(1), c.state == State::UpgradeSuccess ? 2 : 1) << c.elapsed;
     }
+}
+
+TEST_F(TankUpgradeManagerTest, AFinishedUpgradeIsSavedAtOnce) {
+    TankUpgradeManager& m = Started();
+    m.dicTankUpgradeInfo[1] = profile::LocalNow();
+    clock.Advance(kTimeOfRow0);
+    m.RefleshTankUpgrade();
+    // Killed without the quit save: the new level, the stopped timer and the pending
+    // animation are all in the file.
+    TankUpgradeManager::ResetForTests();
+    Restart();
+    TankUpgradeManager& after = Started();
+    EXPECT_EQ(after.GetTankLevel(1), 2);
+    EXPECT_TRUE(after.dicTankUpgradeInfo.empty());
+    EXPECT_EQ(after.tankUpgradeAniLis, std::vector<int>{1});
 }
 
 TEST_F(TankUpgradeManagerTest, SeveralRunningUpgradesAreEachChecked) {
