@@ -161,3 +161,21 @@ void UITweenTool::FadeInGroup(ui::CanvasGroup* group, float seconds) {
     group->interactable = true;
     group->blocksRaycasts = true;
 }
+
+void UITweenTool::FadeOutGroup(core::Transform* panel, ui::CanvasGroup* group) {
+    if (group) {
+        tween::Kill(group);
+        group->interactable = false;
+        group->blocksRaycasts = false;
+    }
+    core::Ref<ui::CanvasGroup> held(group);
+    Instance().UIHide(
+        panel,
+        [held] {
+            if (ui::CanvasGroup* g = held.Get()) {
+                tween::Kill(g);
+                g->SetAlpha(0.0f);
+            }
+        },
+        true);
+}

@@ -41,6 +41,9 @@ public:
     // Fades a pop-up's group in over `seconds` (at once when no tween engine runs) and makes it
     // take input; tweens already running on the group are stopped first.
     static void FadeInGroup(ui::CanvasGroup* group, float seconds);
+    // Closes a pop-up's group to input at once, then plays the panel's hide and leaves the
+    // group transparent.
+    static void FadeOutGroup(core::Transform* panel, ui::CanvasGroup* group);
 
     // The backdrop's click: the back action, unless a backdrop fade or a hide's first
     // stage is playing.

@@ -167,19 +167,7 @@ void AchievementCtrl::Show() {
 }
 
 void AchievementCtrl::Hide() {
-    ui::CanvasGroup* group = cg.Get();
-    if (group) {
-        tween::Kill(group);
-        group->interactable = false;
-        group->blocksRaycasts = false;
-    }
-    core::Ref<ui::CanvasGroup> held(group);
-    UITweenTool::Instance().UIHide(
-        transform(),
-        [held] {
-            if (ui::CanvasGroup* g = held.Get()) g->SetAlpha(0.0f);
-        },
-        true);
+    UITweenTool::FadeOutGroup(transform(), cg.Get());
     if (TaskPanel* panel = taskPanel.Get()) panel->SaveIfUnsaved();
 }
 

@@ -171,16 +171,5 @@ void HeadCtrl::Show() {
 }
 
 void HeadCtrl::Hide() {
-    ui::CanvasGroup* group = canvasGroup.Get();
-    if (group) {
-        group->interactable = false;
-        group->blocksRaycasts = false;
-    }
-    core::Ref<ui::CanvasGroup> held(group);
-    UITweenTool::Instance().UIHide(
-        transform(),
-        [held] {
-            if (ui::CanvasGroup* g = held.Get()) g->SetAlpha(0.0f);
-        },
-        true);
+    UITweenTool::FadeOutGroup(transform(), canvasGroup.Get());
 }

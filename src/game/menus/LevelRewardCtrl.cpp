@@ -284,17 +284,6 @@ void LevelRewardCtrl::Show() {
 }
 
 void LevelRewardCtrl::Hide() {
-    ui::CanvasGroup* group = canvasGroup.Get();
-    if (group) {
-        group->interactable = false;
-        group->blocksRaycasts = false;
-    }
-    core::Ref<ui::CanvasGroup> held(group);
-    UITweenTool::Instance().UIHide(
-        transform(),
-        [held] {
-            if (ui::CanvasGroup* g = held.Get()) g->SetAlpha(0.0f);
-        },
-        true);
+    UITweenTool::FadeOutGroup(transform(), canvasGroup.Get());
     if (ui::ScrollRect* s = scrollRect.Get()) s->inertia = false;
 }

@@ -152,19 +152,5 @@ void SettingsCtrl::Show() {
 }
 
 void SettingsCtrl::Hide() {
-    ui::CanvasGroup* group = canvasGroup.Get();
-    if (group) {
-        group->interactable = false;
-        group->blocksRaycasts = false;
-    }
-    core::Ref<ui::CanvasGroup> held(group);
-    UITweenTool::Instance().UIHide(
-        transform(),
-        [held] {
-            if (ui::CanvasGroup* g = held.Get()) {
-                tween::Kill(g);
-                g->SetAlpha(0.0f);
-            }
-        },
-        true);
+    UITweenTool::FadeOutGroup(transform(), canvasGroup.Get());
 }

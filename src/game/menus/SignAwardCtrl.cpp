@@ -336,17 +336,5 @@ void SignAwardCtrl::Show() {
 }
 
 void SignAwardCtrl::Hide() {
-    ui::CanvasGroup* group = cg.Get();
-    core::Ref<ui::CanvasGroup> held(group);
-    UITweenTool::Instance().UIHide(
-        transform(),
-        [held] {
-            if (ui::CanvasGroup* g = held.Get()) g->SetAlpha(0.0f);
-        },
-        true);
-    if (group) {
-        tween::Kill(group);
-        group->blocksRaycasts = false;
-        group->interactable = false;
-    }
+    UITweenTool::FadeOutGroup(transform(), cg.Get());
 }

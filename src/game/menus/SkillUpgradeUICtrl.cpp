@@ -399,20 +399,6 @@ void SkillUpgradeUICtrl::Show() {
 }
 
 void SkillUpgradeUICtrl::Hide() {
-    ui::CanvasGroup* group = canvasGroup.Get();
-    if (group) {
-        group->interactable = false;
-        group->blocksRaycasts = false;
-    }
-    core::Ref<ui::CanvasGroup> held(group);
-    UITweenTool::Instance().UIHide(
-        transform(),
-        [held] {
-            if (ui::CanvasGroup* g = held.Get()) {
-                tween::Kill(g);
-                g->SetAlpha(0.0f);
-            }
-        },
-        true);
+    UITweenTool::FadeOutGroup(transform(), canvasGroup.Get());
     GameEvent::evtUpSkillShow.Raise(false);
 }

@@ -36,16 +36,5 @@ void CommentCtrl::Show() {
 }
 
 void CommentCtrl::Hide() {
-    ui::CanvasGroup* group = canvasGroup.Get();
-    if (group) {
-        group->interactable = false;
-        group->blocksRaycasts = false;
-    }
-    core::Ref<ui::CanvasGroup> held(group);
-    UITweenTool::Instance().UIHide(
-        transform(),
-        [held] {
-            if (ui::CanvasGroup* g = held.Get()) g->SetAlpha(0.0f);
-        },
-        true);
+    UITweenTool::FadeOutGroup(transform(), canvasGroup.Get());
 }
