@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MenuScreenTest.h"
 #include "game/data/GlobalPersistanceData.h"
 #include "game/data/LogicAccDayCtrl.h"
 #include "game/data/MyAchievementData.h"
@@ -47,53 +48,14 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/Widgets.h"
-#include "support/EngineFixture.h"
 
 namespace {
 
 constexpr int kNoRowTank = 8001;  ///< a tank the gem price table has no row for
 
-class VideoPlatform final : public PlatformFactory {
-public:
-    explicit VideoPlatform(std::vector<std::string>* events) : events_(events) {}
-    bool isRewardLoaded() override { return true; }
-    void TAEventPropertie(const std::string& key, const EventProperties& dic) override {
-        std::string line = key;
-        for (const auto& [k, v] : dic) line += " " + k + "=" + v;
-        events_->push_back(line);
-    }
-
-private:
-    std::vector<std::string>* events_;
-};
-
-class BuyTankPanelTest : public testing_support::EngineTest {
+class BuyTankPanelTest : public MenuScreenTest {
 protected:
-    BuyTankPanelTest() {
-        core::RegisterCoreTypes();
-        render::RegisterTypes();
-        ui::RegisterTypes();
-        audio::RegisterTypes();
-        core::RegisterAnimationTypes();
-        RegisterGameFrameTypes();
-        RegisterServiceTypes();
-        RegisterPopupTypes();
-        RegisterTextViewTypes();
-        RegisterAudioTypes();
-        RegisterLayerCtrlType();
-        RegisterLogicAccDayCtrlType();
-        RegisterLoadingTypes();
-        RegisterRewardTypes();
-        core::SetAssetRoots({TANK_ASSETS_DIR, TANK_GENERATED_DIR});
-        core::Layers::SetNames({});
-        save::SetDataFolder(assets.path() / "data");
-        engine->SetWallClock(&clock);
-        clock.SetUtcOffset(0);
-        clock.Set(1'780'000'000.0);
-        input::Input::Attach(*engine);
-        Init::isInit = true;
-        EXPECT_TRUE(MyInfoData::Init()) << MyInfoData::loadError();
-        PlatformFactory::SetInstance(std::make_unique<VideoPlatform>(&events));
+    BuyTankPanelTest() : MenuScreenTest(true) {
         GlobalPersistanceData::CurrentGameMode = GlobalPersistanceData::GameMode::TD;
         GameEvent::onBuyTankPiece.AddListener(this, [this](int id) { bought.push_back(id); });
         GameEvent::onTryPlayTank.AddListener(this, [this](int id) { tried.push_back(id); });
@@ -108,20 +70,9 @@ protected:
         GameEvent::onTryPlayTank.RemoveListener(this);
         GameEvent::showTip.RemoveListener(this);
         engine->DestroyAllObjects();
-        PlatformFactory::SetInstance(nullptr);
-        input::Input::Reset();
-        Init::ResetForTests();
-        IAP_Ad::ResetForTests();
         NetWork::isShowShadow = false;
         MainMenuUICtrl::notEnoughPrompt = nullptr;
         GlobalPersistanceData::CurrentGameMode = GlobalPersistanceData::GameMode::Endless;
-        GameAnalysticCtrl::ResetForTests();
-        MyAchievementData::ResetForTests();
-        PlayerInfoSystem::ResetForTests();
-        GlobalPersistanceData::ResetForTests();
-        MyInfoData::Reset();
-        core::Resources::ClearCache();
-        save::ResetDataFolder();
     }
 
     [[nodiscard]] bool Open() const { return panel && panel->gameObject()->activeSelf() && panel->isShow; }
@@ -132,8 +83,7 @@ protected:
     static bool Owned(int id) { return GlobalPersistanceData::GetTankCommodity(id).Owned.Value(); }
 
     tween::TweenEngine tweens;
-    core::ManualWallClock clock;
-    std::vector<std::string> events, tips;
+    std::vector<std::string> tips;
     std::vector<int> bought, tried;
     BuyTankPanel* panel = nullptr;
 };

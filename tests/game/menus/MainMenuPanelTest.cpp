@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "MenuScreenTest.h"
 #include "game/data/GlobalPersistanceData.h"
 #include "game/data/LogicAccDayCtrl.h"
 #include "game/data/MyAchievementData.h"
@@ -47,59 +48,16 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/Widgets.h"
-#include "support/EngineFixture.h"
 
 namespace {
 
 using Mode = GlobalPersistanceData::GameMode;
 
-// Keeps the named events the menu sends.
-class RecordingPlatform final : public PlatformFactory {
-public:
-    explicit RecordingPlatform(std::vector<std::string>* events) : events_(events) {}
-    void TAEventPropertie(const std::string& key, const EventProperties& dic) override {
-        std::string line = key;
-        for (const auto& [k, v] : dic) line += " " + k + "=" + v;
-        events_->push_back(line);
-    }
-
-private:
-    std::vector<std::string>* events_;
-};
-
-class MainMenuPanelTest : public testing_support::EngineTest {
+class MainMenuPanelTest : public MenuScreenTest {
 protected:
-    MainMenuPanelTest() {
-        core::RegisterCoreTypes();
-        render::RegisterTypes();
-        ui::RegisterTypes();
-        audio::RegisterTypes();
-        RegisterGameFrameTypes();
-        RegisterServiceTypes();
-        RegisterPopupTypes();
-        RegisterTextViewTypes();
-        RegisterAudioTypes();
-        RegisterLayerCtrlType();
-        RegisterLogicAccDayCtrlType();
-        RegisterLoadingTypes();
-        core::SetAssetRoots({TANK_ASSETS_DIR, TANK_GENERATED_DIR});
-        core::Layers::SetNames({});
-        save::SetDataFolder(assets.path() / "data");
-        engine->SetWallClock(&clock);
-        clock.SetUtcOffset(0);
-        clock.Set(1'780'000'000.0);
-        input::Input::Attach(*engine);
-        Init::isInit = true;
-        EXPECT_TRUE(MyInfoData::Init()) << MyInfoData::loadError();
-        PlatformFactory::SetInstance(std::make_unique<RecordingPlatform>(&events));
-        MainMenuUICtrl::InitMainUICount = 0;
-    }
+    MainMenuPanelTest() : MenuScreenTest() { MainMenuUICtrl::InitMainUICount = 0; }
     ~MainMenuPanelTest() override {
         engine->DestroyAllObjects();
-        PlatformFactory::SetInstance(nullptr);
-        input::Input::Reset();
-        Init::ResetForTests();
-        IAP_Ad::ResetForTests();
         MainMenuUICtrl::isThirdModle = false;
         MainMenuUICtrl::isChristmasModle = false;
         MainMenuUICtrl::InitMainUICount = 0;
@@ -109,13 +67,6 @@ protected:
         OfflineRewardMgr::isGetNewTank.SetValue(true);
         AdMgr::isShowTajoy = 0;
         render::Screen::SetSize(1280, 720);
-        GameAnalysticCtrl::ResetForTests();
-        MyAchievementData::ResetForTests();
-        PlayerInfoSystem::ResetForTests();
-        GlobalPersistanceData::ResetForTests();
-        MyInfoData::Reset();
-        core::Resources::ClearCache();
-        save::ResetDataFolder();
     }
 
     MainMenuUICtrl* OpenMenu() {
@@ -142,9 +93,6 @@ protected:
         GlobalPersistanceData::Instance().MidModleUnLock(true);
         PlayerInfoSystem::playerLevel.SetValue(AdMgr::lockLevel);
     }
-
-    core::ManualWallClock clock;
-    std::vector<std::string> events;
 };
 
 struct StartCase {

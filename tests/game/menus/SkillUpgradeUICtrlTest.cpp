@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MenuScreenTest.h"
 #include "game/data/GlobalPersistanceData.h"
 #include "game/data/LogicAccDayCtrl.h"
 #include "game/data/MyAchievementData.h"
@@ -49,71 +50,20 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/Widgets.h"
-#include "support/EngineFixture.h"
 
 namespace {
 
-// A phone whose videos are always loaded; keeps the named events.
-class VideoPlatform final : public PlatformFactory {
-public:
-    explicit VideoPlatform(std::vector<std::string>* events) : events_(events) {}
-    bool isRewardLoaded() override { return true; }
-    void TAEventPropertie(const std::string& key, const EventProperties& dic) override {
-        std::string line = key;
-        for (const auto& [k, v] : dic) line += " " + k + "=" + v;
-        events_->push_back(line);
-    }
-
-private:
-    std::vector<std::string>* events_;
-};
-
-class SkillUpgradeTest : public testing_support::EngineTest {
+class SkillUpgradeTest : public MenuScreenTest {
 protected:
-    SkillUpgradeTest() {
-        core::RegisterCoreTypes();
-        render::RegisterTypes();
-        ui::RegisterTypes();
-        audio::RegisterTypes();
-        core::RegisterAnimationTypes();
-        RegisterGameFrameTypes();
-        RegisterServiceTypes();
-        RegisterPopupTypes();
-        RegisterTextViewTypes();
-        RegisterAudioTypes();
-        RegisterLayerCtrlType();
-        RegisterLogicAccDayCtrlType();
-        RegisterLoadingTypes();
-        RegisterRewardTypes();
-        core::SetAssetRoots({TANK_ASSETS_DIR, TANK_GENERATED_DIR});
-        core::Layers::SetNames({});
-        save::SetDataFolder(assets.path() / "data");
-        engine->SetWallClock(&clock);
-        clock.SetUtcOffset(0);
-        clock.Set(1'780'000'000.0);
-        input::Input::Attach(*engine);
-        Init::isInit = true;
-        EXPECT_TRUE(MyInfoData::Init()) << MyInfoData::loadError();
-        PlatformFactory::SetInstance(std::make_unique<VideoPlatform>(&events));
+    SkillUpgradeTest() : MenuScreenTest(true) {
         profile::Values().Save(savekeys::kIsGuidance, true);  // the side buttons show after the tutorial
     }
     ~SkillUpgradeTest() override {
         engine->DestroyAllObjects();
-        PlatformFactory::SetInstance(nullptr);
-        input::Input::Reset();
-        Init::ResetForTests();
-        IAP_Ad::ResetForTests();
         NetWork::isShowShadow = false;
         MainMenuUICtrl::sideScreens.clear();
         MainMenuUICtrl::notEnoughPrompt = nullptr;
         MainMenuUICtrl::InitMainUICount = 0;
-        GameAnalysticCtrl::ResetForTests();
-        MyAchievementData::ResetForTests();
-        PlayerInfoSystem::ResetForTests();
-        GlobalPersistanceData::ResetForTests();
-        MyInfoData::Reset();
-        core::Resources::ClearCache();
-        save::ResetDataFolder();
     }
 
     // The menu, then the screen through the menu's skill button.
@@ -148,8 +98,6 @@ protected:
     }
 
     tween::TweenEngine tweens;
-    core::ManualWallClock clock;
-    std::vector<std::string> events;
     MainMenuUICtrl* menu = nullptr;
 };
 
