@@ -21,6 +21,12 @@ float QvTools::GetSeconds(save::DateTime startTime, save::DateTime endTime) cons
     return static_cast<float>(std::chrono::duration_cast<std::chrono::seconds>(endTime - startTime).count());
 }
 
+int QvTools::CoolDownLeft(save::DateTime start, save::DateTime now, int length) const {
+    const auto elapsed = static_cast<long long>(GetSeconds(start, now));
+    if (elapsed < 0 || elapsed >= length) return 0;
+    return static_cast<int>(length - elapsed);
+}
+
 void QvTools::AddEventTrigger(core::Transform* insObject, ui::EventTrigger::Type eventType,
                               std::function<void(ui::PointerEventData&)> myFunction) {
     if (!insObject) return;

@@ -35,6 +35,9 @@ class QvTools : public Singleton<QvTools> {
 public:
     // Whole seconds of end - start, truncated toward zero (negative when end is earlier).
     [[nodiscard]] float GetSeconds(save::DateTime startTime, save::DateTime endTime) const;
+    // Seconds left of a `length`-second cooldown started at `start`, counted in whole seconds;
+    // 0 once it has run out, and 0 for a start in the future (the clock was set back).
+    [[nodiscard]] int CoolDownLeft(save::DateTime start, save::DateTime now, int length) const;
 
     // The value saved under `key`, else `defaultValue`; reading never creates the key.
     template <typename T>

@@ -51,10 +51,7 @@ void SetText(const core::Ref<ui::Text>& text, const std::string& value) {
 // ---- cooldown data
 
 int SkillUpgradeUICtrlDate::SecondsLeft(std::optional<save::DateTime> last, save::DateTime now) {
-    if (!last) return 0;
-    const int elapsed = static_cast<int>(QvTools::Instance().GetSeconds(*last, now));
-    if (elapsed < 0 || elapsed >= adTimming) return 0;
-    return adTimming - elapsed;
+    return last ? QvTools::Instance().CoolDownLeft(*last, now, adTimming) : 0;
 }
 
 std::optional<save::DateTime> SkillUpgradeUICtrlDate::LoadLastWatch() {

@@ -137,10 +137,9 @@ int TankUpgradePageDate::FreeCoinCoolDownLeft() {
     if (!file.Exists(lastWatchTime_Key)) return 0;
     std::optional<save::DateTime> at = file.TryLoad<save::DateTime>(lastWatchTime_Key);
     if (!at) return 0;
-    const auto elapsed = static_cast<long long>(QvTools::Instance().GetSeconds(*at, profile::LocalNow()));
-    core::Logger::Info(core::Str("CheckTimming:", elapsed));
-    if (elapsed < 0 || elapsed >= static_cast<long long>(adTimming)) return 0;
-    return static_cast<int>(static_cast<long long>(adTimming) - elapsed);
+    const save::DateTime now = profile::LocalNow();
+    core::Logger::Info(core::Str("CheckTimming:", static_cast<long long>(QvTools::Instance().GetSeconds(*at, now))));
+    return QvTools::Instance().CoolDownLeft(*at, now, static_cast<int>(adTimming));
 }
 
 // ---- rules

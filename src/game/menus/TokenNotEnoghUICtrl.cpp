@@ -43,9 +43,7 @@ std::optional<TokenNotEnoghUICtrl::Look> TokenNotEnoghUICtrl::LookFor(CostType t
 }
 
 int TokenNotEnoghUICtrl::CoolDownLeft(save::DateTime last, save::DateTime now) {
-    const auto since = static_cast<long long>(QvTools::Instance().GetSeconds(last, now));
-    if (since < 0 || since >= kCoolDown) return 0;
-    return static_cast<int>(kCoolDown - since);
+    return QvTools::Instance().CoolDownLeft(last, now, kCoolDown);
 }
 
 void TokenNotEnoghUICtrl::OnStart() {
