@@ -20,6 +20,12 @@ GameEntity* EntityLinkExtension::GetEntity(const core::Ref<core::GameObject>& vi
     return link->entity.Get();
 }
 
+GameEntity* EntityLinkExtension::FindEntity(const core::Ref<core::GameObject>& viewObject) {
+    core::GameObject* object = viewObject.Get();
+    EntityLink* link = object != nullptr ? object->GetComponent<EntityLink>() : nullptr;
+    return link != nullptr ? link->entity.Get() : nullptr;
+}
+
 void EntityLinkExtension::LinkEntity(const core::Ref<core::GameObject>& viewObject, GameEntity* entity) {
     core::GameObject* object = viewObject.Get();
     if (object == nullptr) {

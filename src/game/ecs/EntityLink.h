@@ -25,6 +25,8 @@ public:
     // The linked entity; null once it has been destroyed. An object without a link is an error
     // (test HasEntity first).
     [[nodiscard]] static GameEntity* GetEntity(const core::Ref<core::GameObject>& viewObject);
+    // The linked entity, or null when the object is missing, carries no link or its entity is gone.
+    [[nodiscard]] static GameEntity* FindEntity(const core::Ref<core::GameObject>& viewObject);
     // Links both ways: the object gets a link when it has none, the link names the entity, and
     // the entity gets ViewObject (an error when it already has one). A missing object is logged
     // and links nothing.

@@ -142,8 +142,7 @@ void AIUpdateSystem::Sense(GameEntity& tank) {
     physics::Physics::OverlapSphereNonAlloc(at, area, colliders_, mask);
     for (physics::Collider* collider : colliders_) {
         core::GameObject* go = collider != nullptr ? collider->gameObject() : nullptr;
-        if (go == nullptr || !EntityLinkExtension::HasEntity(go)) continue;
-        GameEntity* entity = EntityLinkExtension::GetEntity(go);
+        GameEntity* entity = EntityLinkExtension::FindEntity(go);
         // A second collider of an entity already taken adds nothing.
         if (entity == nullptr || entity == &tank || Seen(entity)) continue;
         const int layer = go->layer();

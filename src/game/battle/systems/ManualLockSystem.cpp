@@ -13,7 +13,7 @@ namespace {
 
 // The entity behind a collider's object; null when it carries no link or its entity is gone.
 GameEntity* Linked(core::GameObject* go) {
-    return go != nullptr && EntityLinkExtension::HasEntity(go) ? EntityLinkExtension::GetEntity(go) : nullptr;
+    return EntityLinkExtension::FindEntity(go);
 }
 
 GameEntity* PlayerTank(GameContext& game) {

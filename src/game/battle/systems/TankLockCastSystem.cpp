@@ -17,7 +17,7 @@ namespace {
 
 // The entity behind a collider's object; null when it carries no link or its entity is gone.
 GameEntity* Linked(core::GameObject* go) {
-    return go != nullptr && EntityLinkExtension::HasEntity(go) ? EntityLinkExtension::GetEntity(go) : nullptr;
+    return EntityLinkExtension::FindEntity(go);
 }
 
 bool InTowerDefence() {
@@ -60,10 +60,6 @@ void Turn(TankCtrl& view, core::Vector3 direction) {
     if (turret == nullptr) return;
     turret->SetRotation(
         core::Quaternion::Slerp(turret->rotation(), core::Quaternion::LookRotation(direction), FrameTurn()));
-}
-
-physics::LayerMask MaskOf(int layer) {
-    return physics::MaskOf(layer);
 }
 
 }  // namespace
@@ -117,7 +113,7 @@ void TankLockCastSystem::AirDrops(GameEntity& holder) {
     nearCrates_.clear();
     if (layers != nullptr) {
         physics::Physics::OverlapSphereNonAlloc(holder.position().position, holder.battleAirDropDistance().distance,
-                                                found_, MaskOf(layers->AirDropLayer));
+                                                found_, physics::MaskOf(layers->AirDropLayer));
         for (physics::Collider* collider : found_) {
             core::GameObject* go = collider != nullptr ? collider->gameObject() : nullptr;
             GameEntity* crate = Linked(go);
@@ -247,7 +243,7 @@ bool TankLockCastSystem::Seen(const GameEntity& holder, const GameEntity& candid
     const core::Vector3 d = candidate.position().position - from;
     const float distance = d.Magnitude();
     if (distance <= 0) return true;
-    return !physics::Physics::Raycast(from, d, distance, MaskOf(LayerCtrl::instance->SceneLayer));
+    return !physics::Physics::Raycast(from, d, distance, physics::MaskOf(LayerCtrl::instance->SceneLayer));
 }
 
 void TankLockCastSystem::AutoLock(GameEntity& holder) {
@@ -255,8 +251,9 @@ void TankLockCastSystem::AutoLock(GameEntity& holder) {
     targetEntity_ = nullptr;
     if (LayerCtrl::instance != nullptr) {
         const LayerCtrl& layers = *LayerCtrl::instance;
-        physics::Physics::OverlapSphereNonAlloc(holder.position().position, holder.shootRange().shootRange, found_,
-                                                MaskOf(layers.TankLayer) | MaskOf(layers.ZombieLayer));
+        physics::Physics::OverlapSphereNonAlloc(
+            holder.position().position, holder.shootRange().shootRange, found_,
+            physics::MaskOf(layers.TankLayer) | physics::MaskOf(layers.ZombieLayer));
         for (physics::Collider* collider : found_) {
             GameEntity* c = Candidate(holder, collider);
             if (c == nullptr || !Seen(holder, *c)) continue;

@@ -18,8 +18,7 @@
 #include "platform/pool/Pool.h"
 
 GameEntity* MineCtrl::Self() const {
-    core::GameObject* go = gameObject();
-    return go && EntityLinkExtension::HasEntity(go) ? EntityLinkExtension::GetEntity(go) : nullptr;
+    return EntityLinkExtension::FindEntity(gameObject());
 }
 
 void MineCtrl::OnTriggerEnter(physics::Collider& other) {

@@ -20,7 +20,7 @@ int LayerOr(int LayerCtrl::*field, const char* name) {
 }
 
 GameEntity* SelfEntity(core::GameObject* go) {
-    return go && EntityLinkExtension::HasEntity(go) ? EntityLinkExtension::GetEntity(go) : nullptr;
+    return EntityLinkExtension::FindEntity(go);
 }
 
 }  // namespace
