@@ -8,6 +8,8 @@
 #include "game/battle/hud/TimmingCtrl.h"
 #include "game/battle/systems/GameCtrl.h"
 #include "game/battle/systems/TestCtrl.h"
+#include "game/battle/views/BattleAirDropPropCtrl.h"
+#include "game/battle/views/BattleMonoCtrl.h"
 #include "game/battle/views/CFXAuto.h"
 #include "game/battle/views/CFXListCtrl.h"
 #include "game/battle/views/GrassCtrl.h"
@@ -18,6 +20,7 @@
 #include "game/battle/views/PropBaseCtrl.h"
 #include "game/battle/views/PropModleBaseCtrl.h"
 #include "game/battle/views/RotateGame.h"
+#include "game/battle/views/SafeZoneRenderer.h"
 #include "game/battle/views/SetParticalPos.h"
 #include "game/battle/views/ShellCtrl.h"
 #include "game/battle/views/ShellExplosionCtrl.h"
@@ -64,4 +67,7 @@ void RegisterBattleSystemTypes() {
     RegisterHudTextTypes();
     RegisterLockUICtrlType();
     RegisterManualLockCtrlType();
+    RegisterBattleMonoCtrlType();
+    RegisterSafeZoneRendererType();
+    RegisterBattleAirDropPropCtrlType();
 }

@@ -11,6 +11,7 @@
 #include "game/battle/systems/AttackSpeedSystem.h"
 #include "game/battle/systems/AutoAddAIExpSystem.h"
 #include "game/battle/systems/BagCountSystem.h"
+#include "game/battle/systems/BattleSystem.h"
 #include "game/battle/systems/CleanViewObjectSystem.h"
 #include "game/battle/systems/CreatBrokenEffectEntitySystem.h"
 #include "game/battle/systems/CreatFireEffectEntitySystem.h"
@@ -18,6 +19,7 @@
 #include "game/battle/systems/CreatHitEntitySystem.h"
 #include "game/battle/systems/CreatShellEntitySystem.h"
 #include "game/battle/systems/CreatShellExplosionEntitySystem.h"
+#include "game/battle/systems/CreateBattleAirDropPropViewSystem.h"
 #include "game/battle/systems/CreateBloodEntitySystem.h"
 #include "game/battle/systems/CreateBloodViewSystem.h"
 #include "game/battle/systems/CreateCharacterViewSystem.h"
@@ -148,8 +150,8 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     Emplace<BramblesPropSkillSystem>(contexts);                     //  86
     Emplace<UpdateCurrentHealthSystem>(contexts);                   //  87
     Emplace<PropSkillSystem>(contexts);                             //  88
-    //  89 Emplace<BattleSystem>(contexts);
-    //  90 Emplace<CreateBattleAirDropPropViewSystem>(contexts);
+    Emplace<BattleSystem>(contexts);                                //  89
+    Emplace<CreateBattleAirDropPropViewSystem>(contexts);           //  90
     Emplace<MineSkillSystem>(contexts);         //  91
     Emplace<NoHealthSystem>(contexts);          //  92
     Emplace<CleanViewObjectSystem>(contexts);   //  93

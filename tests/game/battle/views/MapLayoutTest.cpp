@@ -171,6 +171,10 @@ TEST_P(MapLayoutTest, EachMapObjectCarriesWhatItsKindNeeds) {
             EXPECT_NE(go->transform()->GetChild(0)->gameObject()->GetComponent<render::Drawable>(), nullptr)
                 << go->name() << ": its first child is the spike model";
             ++traps;
+        } else if (layer == core::Layers::NameToLayer("Water")) {
+            // The raised rim round the wilderness arena: ground under the crates' box, no place for a crate.
+            EXPECT_FALSE(c->isTrigger()) << go->name();
+            EXPECT_GT(c->bounds().max().y, 0.01f) << go->name();
         } else {
             EXPECT_EQ(layer, 0) << go->name();
             EXPECT_FALSE(c->isTrigger()) << go->name();
