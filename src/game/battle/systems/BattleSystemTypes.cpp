@@ -5,12 +5,14 @@
 #include "game/battle/hud/PropBtnCtrl.h"
 #include "game/battle/hud/PropUICtrl.h"
 #include "game/battle/hud/SkillTip.h"
+#include "game/battle/hud/TankUICtrl.h"
 #include "game/battle/hud/TimmingCtrl.h"
 #include "game/battle/systems/GameCtrl.h"
 #include "game/battle/systems/TestCtrl.h"
 #include "game/battle/views/CFXAuto.h"
 #include "game/battle/views/CFXListCtrl.h"
 #include "game/battle/views/GrassCtrl.h"
+#include "game/battle/views/HealthCtrl.h"
 #include "game/battle/views/LockUICtrl.h"
 #include "game/battle/views/MagnetCtrl.h"
 #include "game/battle/views/ManualLockCtrl.h"
@@ -27,6 +29,7 @@
 #include "game/battle/views/TankCharacterCtrl.h"
 #include "game/battle/views/TankCtrl.h"
 #include "game/battle/views/TankInitCtrl.h"
+#include "game/battle/views/TankNameCtrl.h"
 #include "game/battle/views/UpdateParticalPosition.h"
 #include "game/battle/views/hv_HUDText.h"
 #include "platform/core/TypeRegistry.h"
@@ -64,4 +67,7 @@ void RegisterBattleSystemTypes() {
     RegisterHudTextTypes();
     RegisterLockUICtrlType();
     RegisterManualLockCtrlType();
+    RegisterHealthCtrlType();
+    RegisterTankNameCtrlType();
+    RegisterTankUICtrlType();
 }
