@@ -213,7 +213,13 @@ NAMES = [("Vexor", "US")] + [
     ("Rayo", "ES"), ("Vesuvio", "IT"), ("Yukon", "CA"), ("Azteca", "MX"), ("FengBao", "CN"), ("Maverick", "US"),
     ("Challenger", "GB"),
 ] + [("Reserve", "US")]
-table("_NameConfigure", ["RangeName", "Country"], [row(n, c) for n, c in NAMES])
+# The country column holds the country's Chinese name, the name its flag is shipped under.
+COUNTRY_NAMES = {
+    "US": "美国", "GB": "英国", "DE": "德国", "JP": "日本", "FR": "法国", "KR": "韩国", "BR": "巴西",
+    "RU": "俄罗斯", "TR": "土耳其", "VN": "越南", "TH": "泰国", "SE": "瑞典", "DK": "丹麦", "PT": "葡萄牙",
+    "SA": "沙特阿拉伯", "ES": "西班牙", "IT": "意大利", "CA": "加拿大", "MX": "墨西哥", "CN": "中国",
+}
+table("_NameConfigure", ["RangeName", "Country"], [row(n, COUNTRY_NAMES[c]) for n, c in NAMES])
 
 costs = [300, 600, 1000, 1500, 2200, 3000, 4000, 5200, 6500]
 table("_SkillLevelUpCostConfig", ["SkillLevel", "CoinCost"],

@@ -534,9 +534,9 @@ private:
         }
         for (std::size_t r = 0; r < names.size(); ++r) {
             const std::string& c = names[r].Country;
-            const bool code = c.size() == 2 && std::isupper(static_cast<unsigned char>(c[0])) &&
-                              std::isupper(static_cast<unsigned char>(c[1]));
-            if (!code) Fail("_NameConfigure row ", r + 1, " Country: \"", c, "\" is not a two-letter country code");
+            // A country's name, the one its flag ships under (the label never builds a path from it).
+            const bool name = !c.empty() && c.find_first_of("/\\.") == std::string::npos;
+            if (!name) Fail("_NameConfigure row ", r + 1, " Country: \"", c, "\" is not a country name");
             if (names[r].RangeName.empty()) Fail("_NameConfigure row ", r + 1, " RangeName: empty");
         }
     }

@@ -5,6 +5,7 @@
 #include "game/battle/hud/PropBtnCtrl.h"
 #include "game/battle/hud/PropUICtrl.h"
 #include "game/battle/hud/SkillTip.h"
+#include "game/battle/hud/TankUICtrl.h"
 #include "game/battle/hud/TimmingCtrl.h"
 #include "game/battle/systems/GameCtrl.h"
 #include "game/battle/systems/TestCtrl.h"
@@ -13,6 +14,7 @@
 #include "game/battle/views/CFXAuto.h"
 #include "game/battle/views/CFXListCtrl.h"
 #include "game/battle/views/GrassCtrl.h"
+#include "game/battle/views/HealthCtrl.h"
 #include "game/battle/views/LockUICtrl.h"
 #include "game/battle/views/MagnetCtrl.h"
 #include "game/battle/views/ManualLockCtrl.h"
@@ -30,6 +32,7 @@
 #include "game/battle/views/TankCharacterCtrl.h"
 #include "game/battle/views/TankCtrl.h"
 #include "game/battle/views/TankInitCtrl.h"
+#include "game/battle/views/TankNameCtrl.h"
 #include "game/battle/views/UpdateParticalPosition.h"
 #include "game/battle/views/hv_HUDText.h"
 #include "platform/core/TypeRegistry.h"
@@ -70,4 +73,7 @@ void RegisterBattleSystemTypes() {
     RegisterBattleMonoCtrlType();
     RegisterSafeZoneRendererType();
     RegisterBattleAirDropPropCtrlType();
+    RegisterHealthCtrlType();
+    RegisterTankNameCtrlType();
+    RegisterTankUICtrlType();
 }
