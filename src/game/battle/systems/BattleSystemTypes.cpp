@@ -29,6 +29,7 @@
 #include "game/battle/views/TankInitCtrl.h"
 #include "game/battle/views/UpdateParticalPosition.h"
 #include "game/battle/views/hv_HUDText.h"
+#include "game/modes/idletd/IdleTDCtrl.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterBattleSystemTypes() {
@@ -38,6 +39,7 @@ void RegisterBattleSystemTypes() {
     core::RegisterType<TestCtrl>("TestCtrl");
     RegisterGameCtrlType();
     RegisterTankInitCtrlType();
+    RegisterIdleTDCtrlType();
     RegisterTankCharacterCtrlType();
     RegisterTankCtrlType();
     RegisterTimmingTypes();
