@@ -189,6 +189,7 @@ TEST_F(GlobalPersistanceDataTest, ADamagedValueReadsAsItsDefault) {
          [&] { return p().healthPropsModle() == "num1"; }},
         {"VideoCoinTime", [] { Values().Save("VideoCoinTime", "soon"); }, [&] { return p().videoCoinTime() == 0.0; }},
         {"idleTDLevel", [] { Values().Save("idleTDLevel", 0); }, [] { return GPD::idleTDLevel() == 1; }},
+        {"idleTDWave", [] { Values().Save("idleTDWave", -2); }, [] { return GPD::idleTDWave() == 1; }},
         {"AllTanks", [] { Values().Save("AllTanks", "all of them"); },
          [&] { return p().AllTanks.size() == 3 && p().AllTanks.Find(1003)->Owned.Value(); }},
         {"Language", [] { Values().Save("Language", 99); },

@@ -35,6 +35,7 @@
 #include "game/battle/views/TankNameCtrl.h"
 #include "game/battle/views/UpdateParticalPosition.h"
 #include "game/battle/views/hv_HUDText.h"
+#include "game/modes/idletd/IdleTDCtrl.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterBattleSystemTypes() {
@@ -44,6 +45,7 @@ void RegisterBattleSystemTypes() {
     core::RegisterType<TestCtrl>("TestCtrl");
     RegisterGameCtrlType();
     RegisterTankInitCtrlType();
+    RegisterIdleTDCtrlType();
     RegisterTankCharacterCtrlType();
     RegisterTankCtrlType();
     RegisterTimmingTypes();

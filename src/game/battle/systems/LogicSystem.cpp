@@ -60,6 +60,9 @@
 #include "game/battle/systems/UpdateHealthSystem.h"
 #include "game/battle/systems/VelocitySystem.h"
 #include "game/ecs/Contexts.h"
+#include "game/modes/idletd/IdleTDLevelChangeSystem.h"
+#include "game/modes/idletd/ZombieCountSystem.h"
+#include "game/modes/idletd/ZombieSpawnSystem.h"
 
 LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     Emplace<ExplosExpSystem>(contexts);               //   1
@@ -161,8 +164,8 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     Emplace<DoubleKillViewSysytem>(contexts);   //  97
     Emplace<AutoAddAIExpSystem>(contexts);      //  98
     //  99 Emplace<TankPieceSystem>(contexts);
-    // 100 Emplace<IdleTDLevelChangeSystem>(contexts);
-    // 101 Emplace<ZombieSpawnSystem>(contexts);
+    Emplace<IdleTDLevelChangeSystem>(contexts);  // 100
+    Emplace<ZombieSpawnSystem>(contexts);        // 101
     // 102 Emplace<CreateTankBaseViewSystem>(contexts);
     // 103 Emplace<CreateZombieViewSystem>(contexts);
     // 104 Emplace<ZombieMoveSystem>(contexts);
@@ -171,7 +174,7 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     // 107 Emplace<ZombieHealthSystem>(contexts);
     // 108 Emplace<ZombieAnimatorSystem>(contexts);
     // 109 Emplace<UpdateTankBaseHealthSystem>(contexts);
-    // 110 Emplace<ZombieCountSystem>(contexts);
+    Emplace<ZombieCountSystem>(contexts);      // 110
     Emplace<CreatFireEffectSystem>(contexts);  // 111
     // 112 Emplace<IdleTDTankHpSystem>(contexts);
     // 113 Emplace<TankBaseHealthSystem>(contexts);
