@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MenuScreenTest.h"
+#include "game/battle/systems/BattleSystemTypes.h"
 #include "game/data/GlobalPersistanceData.h"
 #include "game/data/LogicAccDayCtrl.h"
 #include "game/data/MyAchievementData.h"
@@ -42,6 +43,8 @@
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/save/Storage.h"
 #include "platform/tween/Tween.h"
@@ -56,6 +59,10 @@ constexpr int kNoRowTank = 8001;  ///< a tank the gem price table has no row for
 class BuyTankPanelTest : public MenuScreenTest {
 protected:
     BuyTankPanelTest() : MenuScreenTest(true) {
+        // scene 6 is the whole tower-defence field, so it needs the battle's types too
+        physics::RegisterTypes();
+        nav::RegisterTypes();
+        RegisterBattleSystemTypes();
         GlobalPersistanceData::CurrentGameMode = GlobalPersistanceData::GameMode::TD;
         GameEvent::onBuyTankPiece.AddListener(this, [this](int id) { bought.push_back(id); });
         GameEvent::onTryPlayTank.AddListener(this, [this](int id) { tried.push_back(id); });
