@@ -6,6 +6,7 @@
 #include "game/battle/hud/PropUICtrl.h"
 #include "game/battle/hud/SkillTip.h"
 #include "game/battle/hud/TimmingCtrl.h"
+#include "game/battle/hud/UpSkillCtrl.h"
 #include "game/battle/systems/GameCtrl.h"
 #include "game/battle/systems/TestCtrl.h"
 #include "game/battle/views/CFXAuto.h"
@@ -64,4 +65,5 @@ void RegisterBattleSystemTypes() {
     RegisterHudTextTypes();
     RegisterLockUICtrlType();
     RegisterManualLockCtrlType();
+    RegisterUpSkillCtrlType();
 }
