@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/battle/systems/AIPropSkillUse.h"
 #include "game/battle/systems/TestCtrl.h"
 #include "game/data/GlobalPersistanceData.h"
 #include "game/data/MyInfoData.h"
@@ -67,7 +68,9 @@ void StableSortDescending(const std::vector<AIUpdateSystem::Candidate>& from,
 
 }  // namespace
 
-AIUpdateSystem::AIUpdateSystem(Contexts& contexts) : contexts_(contexts) {}
+AIUpdateSystem::AIUpdateSystem(Contexts& contexts) : contexts_(contexts) {
+    AIPropSkillUse::Fill(hooks, contexts);
+}
 
 void AIUpdateSystem::Initialize() {
     GameContext& game = contexts_.game();

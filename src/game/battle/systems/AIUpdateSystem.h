@@ -24,8 +24,8 @@ class Collider;
 // lives in the tank's components; the candidate lists here are scratch, refilled on each think.
 class AIUpdateSystem : public ecs::IInitializeSystem, public ecs::IExecuteSystem {
 public:
-    // The brain's uses of held props, the active skill and the wilderness zone. Each runs inside a
-    // think, for the thinking tank; an empty one does nothing.
+    // The brain's uses of held props, the active skill and the wilderness zone (AIPropSkillUse
+    // fills them). Each runs inside a think, for the thinking tank; an empty one does nothing.
     struct Hooks {
         std::function<void(GameEntity& tank)> aiUseSkillEscape;  ///< after choosing to flee
         std::function<void(GameEntity& tank)> aiUseSkillFollow;  ///< after choosing to follow

@@ -7,6 +7,7 @@
 #include "game/battle/hud/SkillTip.h"
 #include "game/battle/hud/TankUICtrl.h"
 #include "game/battle/hud/TimmingCtrl.h"
+#include "game/battle/hud/UpSkillCtrl.h"
 #include "game/battle/systems/GameCtrl.h"
 #include "game/battle/systems/TestCtrl.h"
 #include "game/battle/views/BattleAirDropPropCtrl.h"
@@ -78,4 +79,5 @@ void RegisterBattleSystemTypes() {
     RegisterHealthCtrlType();
     RegisterTankNameCtrlType();
     RegisterTankUICtrlType();
+    RegisterUpSkillCtrlType();
 }

@@ -57,6 +57,7 @@
 #include "game/battle/systems/SpikeweedSystem.h"
 #include "game/battle/systems/TankLockCastSystem.h"
 #include "game/battle/systems/UpLevelSystem.h"
+#include "game/battle/systems/UpSkillSystem.h"
 #include "game/battle/systems/UpdateHealthSystem.h"
 #include "game/battle/systems/VelocitySystem.h"
 #include "game/ecs/Contexts.h"
@@ -67,7 +68,7 @@
 LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     Emplace<ExplosExpSystem>(contexts);               //   1
     Emplace<InvincibleTimeCoolDownSystem>(contexts);  //   2
-    //   3 Emplace<UpSkillSystem>(contexts);
+    Emplace<UpSkillSystem>(contexts);                 //   3
     Emplace<UpLevelSystem>(contexts);                //   4
     Emplace<AddSpeedSystem>(contexts);               //   5
     Emplace<CreateMapEntitySystem>(contexts);        //   6
