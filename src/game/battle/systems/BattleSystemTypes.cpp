@@ -10,6 +10,8 @@
 #include "game/battle/systems/TestCtrl.h"
 #include "game/battle/views/CFXAuto.h"
 #include "game/battle/views/CFXListCtrl.h"
+#include "game/battle/views/CameraCtrl.h"
+#include "game/battle/views/CameraMove.h"
 #include "game/battle/views/GrassCtrl.h"
 #include "game/battle/views/LockUICtrl.h"
 #include "game/battle/views/MagnetCtrl.h"
@@ -64,4 +66,6 @@ void RegisterBattleSystemTypes() {
     RegisterHudTextTypes();
     RegisterLockUICtrlType();
     RegisterManualLockCtrlType();
+    RegisterCameraCtrlType();
+    RegisterCameraMoveType();
 }
