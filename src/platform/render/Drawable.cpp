@@ -2,7 +2,9 @@
 #include "platform/render/Drawable.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -157,13 +159,61 @@ void DrawContext::Finish() {
 
 namespace {
 
-// A filled fan over already projected points; all or nothing.
+// The part of a convex outline of the local plane inside a perspective camera's view (with a
+// margin round the screen), projected. A tilted camera close to the ground has large ground
+// shapes (a map's floor, a wall) reaching behind it; those are cut, not dropped, and cut to the
+// view's sides too, since points just in front of the camera project far off the screen.
+// Camera-space coordinates are linear in world space, so the cuts are made there. False when
+// nothing is left.
+bool ClippedOutline(DrawContext& ctx, const Vector2* local, size_t count, std::vector<Vector2>& screen) {
+    thread_local std::vector<Vector3> in, out;
+    const Camera& cam = *ctx.camera;
+    const core::Quaternion toCamera = core::Quaternion::Inverse(ctx.pose.rotation);
+    in.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const Vector3 w = ctx.origin + ctx.rotation * Vector3(local[i].x * ctx.scale.x, 0, local[i].y * ctx.scale.z);
+        in[i] = toCamera * (w - ctx.pose.position);
+    }
+    // A hair in front of the near plane, so that projecting a cut point never fails on rounding.
+    const float nearDepth = cam.nearClipPlane * 1.001f + 1e-5f;
+    const float ky = std::tan(cam.fieldOfView * 0.5f * core::Mathf::Deg2Rad) * 1.25f;
+    const float kx = ky * cam.aspect();
+    // Signed distances inside each cut: near, right, left, top, bottom.
+    const std::array<std::function<float(const Vector3&)>, 5> cuts = {
+        [&](const Vector3& v) { return v.z - nearDepth; }, [&](const Vector3& v) { return kx * v.z - v.x; },
+        [&](const Vector3& v) { return kx * v.z + v.x; }, [&](const Vector3& v) { return ky * v.z - v.y; },
+        [&](const Vector3& v) { return ky * v.z + v.y; }};
+    for (const auto& inside : cuts) {
+        out.clear();
+        for (size_t i = 0; i < in.size(); ++i) {
+            const Vector3 a = in[i];
+            const Vector3 b = in[(i + 1) % in.size()];
+            const float da = inside(a), db = inside(b);
+            if (da >= 0) out.push_back(a);
+            if ((da >= 0) != (db >= 0)) out.push_back(a + (b - a) * (da / (da - db)));
+        }
+        std::swap(in, out);
+        if (in.size() < 3) return false;
+    }
+    screen.resize(in.size());
+    for (size_t i = 0; i < in.size(); ++i) {
+        const Vector3 w = ctx.pose.position + ctx.pose.rotation * in[i];
+        if (!ctx.World(w, screen[i])) return false;
+    }
+    return true;
+}
+
+// A filled fan over projected points; a perspective view cuts away what lies behind it.
 void Fan(DrawContext& ctx, const Vector2* local, size_t count, Color c) {
     if (count < 3) return;
     thread_local std::vector<Vector2> screen;
     screen.resize(count);
-    for (size_t i = 0; i < count; ++i)
-        if (!ctx.Local(local[i], screen[i])) return;
+    bool whole = true;
+    for (size_t i = 0; i < count && whole; ++i) whole = ctx.Local(local[i], screen[i]);
+    if (!whole) {
+        if (ctx.screenSpace || !ctx.camera || ctx.camera->orthographic) return;
+        if (!ClippedOutline(ctx, local, count, screen)) return;
+    }
     uint32_t first = ctx.Vertex(screen[0], c);
     uint32_t prev = ctx.Vertex(screen[1], c);
     for (size_t i = 2; i < screen.size(); ++i) {
@@ -205,21 +255,25 @@ void CircleRenderer::Emit(DrawContext& ctx) {
     int n = std::clamp(segments, 3, 256);
     Color c = EffectiveColor();
     Vector2 centre;
-    if (ctx.Local({0, 0}, centre)) {
-        thread_local std::vector<Vector2> rim;
-        rim.resize(static_cast<size_t>(n));
-        bool ok = true;
-        for (int i = 0; i < n && ok; ++i) ok = ctx.Local(OnCircle(radius, 360.0f * i / n), rim[i]);
-        if (ok) {
-            uint32_t mid = ctx.Vertex(centre, c);
-            uint32_t first = ctx.Vertex(rim[0], c), prev = first;
-            for (int i = 1; i < n; ++i) {
-                uint32_t cur = ctx.Vertex(rim[i], c);
-                ctx.list.AddTriangle(mid, prev, cur);
-                prev = cur;
-            }
-            ctx.list.AddTriangle(mid, prev, first);
+    thread_local std::vector<Vector2> rim;
+    rim.resize(static_cast<size_t>(n));
+    bool ok = ctx.Local({0, 0}, centre);
+    for (int i = 0; i < n && ok; ++i) ok = ctx.Local(OnCircle(radius, 360.0f * i / n), rim[i]);
+    if (!ok) {
+        // Partly behind a perspective camera: the rim as a polygon, cut at the near plane.
+        thread_local std::vector<Vector2> outline;
+        outline.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) outline[static_cast<size_t>(i)] = OnCircle(radius, 360.0f * i / n);
+        Fan(ctx, outline.data(), outline.size(), c);
+    } else {
+        uint32_t mid = ctx.Vertex(centre, c);
+        uint32_t first = ctx.Vertex(rim[0], c), prev = first;
+        for (int i = 1; i < n; ++i) {
+            uint32_t cur = ctx.Vertex(rim[i], c);
+            ctx.list.AddTriangle(mid, prev, cur);
+            prev = cur;
         }
+        ctx.list.AddTriangle(mid, prev, first);
     }
     ctx.Finish();
 }

@@ -64,6 +64,33 @@ TEST_F(RenderTest, ShapesShowTheirColourAtTheirProjectedCentres) {
     EXPECT_TRUE(Near(At(backend, cam->WorldToScreenPoint({0, 0, -2})), Color::Black()));
 }
 
+// A floor reaching behind a tilted camera is cut at the near plane, not dropped: what lies in
+// front of the camera still shows, and the cut never paints above the horizon.
+TEST_F(RenderTest, ShapesReachingBehindTheCameraShowTheirPartInFront) {
+    render::Camera* cam = AddCamera();
+    struct Case {
+        const char* name;
+        render::Drawable* d;
+    };
+    auto* floor = Add<render::BoxRenderer>("floor", {0, 0, 0});
+    floor->size = {200, 200};
+    auto* disc = Add<render::CircleRenderer>("disc", {0, 0, 0});
+    disc->radius = 60;
+    disc->segments = 48;
+    auto* poly = Add<render::PolygonRenderer>("poly", {0, 0, 0});
+    poly->points = {{-80, -80}, {0, 80}, {80, -80}};
+    const Case cases[] = {{"box", floor}, {"circle", disc}, {"polygon", poly}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Case& other : cases) other.d->SetEnabled(other.d == c.d);
+        c.d->color = Color(0.2f, 0.8f, 0.2f);
+        Paint();
+        EXPECT_TRUE(c.d->drawnLastFrame());
+        EXPECT_TRUE(Near(At(backend, cam->WorldToScreenPoint({0, 0, 0})), c.d->color));
+        EXPECT_TRUE(Near(At(backend, {640, 5, 0}), c.d->color));  // the ground just below the camera
+    }
+}
+
 TEST_F(RenderTest, TintAlphaAndLayerOrder) {
     render::Camera* cam = AddCamera();
     auto* ground = Add<render::BoxRenderer>("ground");

@@ -14,6 +14,8 @@
 #include "game/battle/views/BattleMonoCtrl.h"
 #include "game/battle/views/CFXAuto.h"
 #include "game/battle/views/CFXListCtrl.h"
+#include "game/battle/views/CameraCtrl.h"
+#include "game/battle/views/CameraMove.h"
 #include "game/battle/views/GrassCtrl.h"
 #include "game/battle/views/HealthCtrl.h"
 #include "game/battle/views/LockUICtrl.h"
@@ -80,4 +82,6 @@ void RegisterBattleSystemTypes() {
     RegisterTankNameCtrlType();
     RegisterTankUICtrlType();
     RegisterUpSkillCtrlType();
+    RegisterCameraCtrlType();
+    RegisterCameraMoveType();
 }

@@ -48,12 +48,14 @@
 #include "game/battle/systems/ManualLockSystem.h"
 #include "game/battle/systems/MineSkillSystem.h"
 #include "game/battle/systems/MoreAttackSkillSystem.h"
+#include "game/battle/systems/MoveCameraSystem.h"
 #include "game/battle/systems/MyViewRendererSystem.h"
 #include "game/battle/systems/NoHealthSystem.h"
 #include "game/battle/systems/PropInputSystem.h"
 #include "game/battle/systems/PropSkillSystem.h"
 #include "game/battle/systems/RendererTimeSystem.h"
 #include "game/battle/systems/ReviveSystem.h"
+#include "game/battle/systems/RotateSystem.h"
 #include "game/battle/systems/SpikeweedSystem.h"
 #include "game/battle/systems/TankLockCastSystem.h"
 #include "game/battle/systems/UpLevelSystem.h"
@@ -113,30 +115,30 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     Emplace<ManualLockNullSystem>(contexts);  //  45
     //  46 Emplace<SelectSkillSystem>(contexts);
     //  47 Emplace<SkillCDViewSystem>(contexts);
-    Emplace<SpikeweedSystem>(contexts);                  //  48
-    Emplace<GrassSystem>(contexts);                      //  49
-    Emplace<CreateCharacterViewSystem>(contexts);        //  50
-    Emplace<MoreAttackSkillSystem>(contexts);            //  51
-    Emplace<AttackSpeedSystem>(contexts);                //  52
-    Emplace<AIUpdateSystem>(contexts);                   //  53
-    Emplace<AISystem>(contexts);                         //  54
-    Emplace<AICharacterMoveSystem>(contexts);            //  55
-    Emplace<AIUpLevelSystem>(contexts);                  //  56
-    Emplace<RendererTimeSystem>(contexts);               //  57
-    Emplace<RendererTimeCoolDownSystem>(contexts);       //  58
-    Emplace<MyViewRendererSystem>(contexts);             //  59
-    Emplace<ElasticSystem>(contexts);                    //  60
-    Emplace<ThroughSystem>(contexts);                    //  61
-    Emplace<HitColliderBetterSystem>(contexts);          //  62
-    Emplace<UpdateHealthSystem>(contexts);               //  63
-    Emplace<GameOverSystem>(contexts);                   //  64
-    Emplace<CreatShellEntitySystem>(contexts);           //  65
-    Emplace<CreatShellExplosionEntitySystem>(contexts);  //  66
-    Emplace<CreatShellExplosionPrefabSystem>(contexts);  //  67
-    Emplace<HealthSystem>(contexts);                     //  68
-    Emplace<CreatBrokenEffectEntitySystem>(contexts);    //  69
-    //  70 Emplace<MoveCameraSystem>(contexts);
-    //  71 Emplace<MoveYCameraSystem>(contexts);
+    Emplace<SpikeweedSystem>(contexts);                             //  48
+    Emplace<GrassSystem>(contexts);                                 //  49
+    Emplace<CreateCharacterViewSystem>(contexts);                   //  50
+    Emplace<MoreAttackSkillSystem>(contexts);                       //  51
+    Emplace<AttackSpeedSystem>(contexts);                           //  52
+    Emplace<AIUpdateSystem>(contexts);                              //  53
+    Emplace<AISystem>(contexts);                                    //  54
+    Emplace<AICharacterMoveSystem>(contexts);                       //  55
+    Emplace<AIUpLevelSystem>(contexts);                             //  56
+    Emplace<RendererTimeSystem>(contexts);                          //  57
+    Emplace<RendererTimeCoolDownSystem>(contexts);                  //  58
+    Emplace<MyViewRendererSystem>(contexts);                        //  59
+    Emplace<ElasticSystem>(contexts);                               //  60
+    Emplace<ThroughSystem>(contexts);                               //  61
+    Emplace<HitColliderBetterSystem>(contexts);                     //  62
+    Emplace<UpdateHealthSystem>(contexts);                          //  63
+    Emplace<GameOverSystem>(contexts);                              //  64
+    Emplace<CreatShellEntitySystem>(contexts);                      //  65
+    Emplace<CreatShellExplosionEntitySystem>(contexts);             //  66
+    Emplace<CreatShellExplosionPrefabSystem>(contexts);             //  67
+    Emplace<HealthSystem>(contexts);                                //  68
+    Emplace<CreatBrokenEffectEntitySystem>(contexts);               //  69
+    Emplace<MoveCameraSystem>(contexts);                            //  70
+    Emplace<MoveYCameraSystem>(contexts);                           //  71
     Emplace<CreateHealthPropModleSystem>(contexts);                 //  72
     Emplace<CreateHealthPropModleViewSystem>(contexts);             //  73
     Emplace<CreateGrassPropModleEntitySkillSystem>(contexts);       //  74
@@ -181,7 +183,7 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     // 113 Emplace<TankBaseHealthSystem>(contexts);
     // 114 Emplace<ZombieViewScaleSystem>(contexts);
     // 115 Emplace<CreateCoinViewSystem>(contexts);
-    // 116 Emplace<RotateSystem>(contexts);
+    Emplace<RotateSystem>(contexts);  // 116
     // 117 Emplace<CoinFlySystem>(contexts);
     // 118 Emplace<CoinFlyUpdateSystem>(contexts);
 }

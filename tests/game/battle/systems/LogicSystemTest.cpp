@@ -66,8 +66,8 @@ TEST(LogicSystem, IsTheNamedListWithTheBuiltPlacesFilled) {
     Contexts contexts;
     LogicSystem logic(contexts);
     EXPECT_EQ(logic.Name(), "tankContext");
-    // places 1-30, 36-45, 48-69, 72-98, 100-101 and 110-111
-    EXPECT_EQ(logic.Count(), 93);
+    // places 1-30, 36-45, 48-98, 100-101, 110-111 and 116
+    EXPECT_EQ(logic.Count(), 96);
 }
 
 // A fresh tank gets its top speed at place 5 and its first interval at place 52 of its first

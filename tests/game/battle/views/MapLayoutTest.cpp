@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/battle/BattleFixture.h"
+#include "game/battle/views/CameraCtrl.h"
 #include "game/battle/views/GrassCtrl.h"
 #include "game/battle/views/SpikeWeedTimeCtrl.h"
 #include "game/battle/views/SpikeweedCtrl.h"
@@ -202,18 +203,23 @@ nlohmann::json SceneJson(int index) {
 
 class MapSceneTest : public battle_test::BattleTest {};
 
-// Until the camera rig follows the player's tank, the main camera shows the whole arena.
-TEST_F(MapSceneTest, TheArenaScenesCameraShowsTheWholeArena) {
+// The main camera is the first child of the camera rig, and from the rig's start point, before
+// the fly-in, it shows the whole arena.
+TEST_F(MapSceneTest, TheArenaScenesRigStartsWithTheWholeArenaInView) {
     for (int index = 1; index <= 4; ++index) {
         nlohmann::json scene = SceneJson(index);
-        const nlohmann::json* camera = nullptr;
+        const nlohmann::json* rig = nullptr;
         for (const nlohmann::json& object : scene["objects"])
-            if (object.value("tag", "") == "MainCamera") camera = &object;
-        ASSERT_NE(camera, nullptr) << index;
-        const nlohmann::json& t = (*camera)["transform"];
+            for (const nlohmann::json& c : object.value("components", nlohmann::json::array()))
+                if (c.value("type", "") == "CameraCtrl") rig = &object;
+        ASSERT_NE(rig, nullptr) << index;
+        ASSERT_TRUE(rig->contains("children")) << index;
+        const nlohmann::json& child = (*rig)["children"][0];
+        EXPECT_EQ(child.value("tag", ""), "MainCamera") << index;
+        const nlohmann::json& r = child["transform"]["rotation"];
         core::GameObject* go = core::GameObject::Create("camera");
-        go->transform()->SetPosition({t["position"][0], t["position"][1], t["position"][2]});
-        go->transform()->SetEulerAngles({t["rotation"][0], t["rotation"][1], t["rotation"][2]});
+        go->transform()->SetPosition(CameraCtrl::kStartPos);
+        go->transform()->SetEulerAngles({r[0], r[1], r[2]});
         auto* cam = go->AddComponent<render::Camera>();
         for (float x : {-52.0f, 52.0f}) {
             for (float z : {-52.0f, 52.0f}) {
