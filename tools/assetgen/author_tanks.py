@@ -210,7 +210,7 @@ def view_template(t):
     # The skin tile picks the hull's frame; type 7 has one frame and painted skins instead.
     frames = {"columns": columns, "columnProperty": "_Tile"} if columns > 1 else {}
     hull = sprite_renderer(f"Tank/hull_{t}", hull_size, 11, **frames, tilingProperty="",
-                           textureProperty="_Texture", mixColorProperty="_HitColor")
+                           textureProperty="_Texture", mixColorProperty="_InvincibleColor,_HitColor")
     hull_shadow = sprite_renderer(f"Tank/hull_{t}", hull_size, 10, columns=columns, tilingProperty="",
                                   color="#00000060")
     if columns == 1:
@@ -220,7 +220,7 @@ def view_template(t):
         sprite = f"Tank/{kind}_{t}"
         return {"name": name, "active": shown,
                 "components": [sprite_renderer(sprite, turret_size, 13, tilingProperty="",
-                                               mixColorProperty="_HitColor")],
+                                               mixColorProperty="_InvincibleColor,_HitColor")],
                 "children": [{"name": "Shadow",
                               "transform": {"position": [SHADOW[0], round(SHADOW[1] - TURRET_HEIGHT, 3), SHADOW[2]]},
                               "components": [sprite_renderer(sprite, turret_size, 12, tilingProperty="",

@@ -89,8 +89,14 @@ const std::vector<Drawable*>& Drawable::All() {
 Color Drawable::EffectiveColor() const {
     Color c = color;
     if (properties.Has("_Color")) c = c * properties.GetColor("_Color");
-    if (!mixColorProperty.empty() && properties.Has(mixColorProperty)) {
-        const Color m = properties.GetColor(mixColorProperty);
+    // Several names, comma-separated, blend one after the other: the last lies on top.
+    std::string_view names = mixColorProperty;
+    while (!names.empty()) {
+        const size_t comma = names.find(',');
+        const std::string_view name = names.substr(0, comma);
+        names = comma == std::string_view::npos ? std::string_view{} : names.substr(comma + 1);
+        if (name.empty() || !properties.Has(name)) continue;
+        const Color m = properties.GetColor(name);
         const float k = core::Mathf::Clamp01(m.a);
         c = {c.r + (m.r - c.r) * k, c.g + (m.g - c.g) * k, c.b + (m.b - c.b) * k, c.a};
     }

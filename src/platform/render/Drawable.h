@@ -62,7 +62,8 @@ public:
     Color color = Color::White();
     MaterialProperties properties;
     // A colour property blended over the tinted colour by its own alpha (0 leaves the
-    // colour as it is, 1 replaces it), e.g. a hurt flash; empty: none.
+    // colour as it is, 1 replaces it), e.g. a hurt flash; several names separated by commas
+    // blend in that order; empty: none.
     std::string mixColorProperty;
 
     [[nodiscard]] DrawLayer drawLayer() const { return static_cast<DrawLayer>(layer); }

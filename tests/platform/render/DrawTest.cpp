@@ -302,6 +302,13 @@ TEST_F(RenderTest, AMixColourPropertyBlendsOverTheColourByItsAlpha) {
     EXPECT_TRUE(Near(At(backend, cam->WorldToScreenPoint({0, 0, 0})), Color::Red()));
     box->mixColorProperty = "";
     EXPECT_EQ(box->EffectiveColor(), Color(0, 0, 1)) << "without a name the property is only kept";
+    // Several names blend in order, the last on top; an unset one changes nothing.
+    box->mixColorProperty = "_Tint,_Unset,_HitColor";
+    box->properties.SetColor("_Tint", Color(0, 1, 0, 1));
+    box->properties.SetColor("_HitColor", Color(1, 0, 0, 0.5f));
+    EXPECT_EQ(box->EffectiveColor(), Color(0.5f, 0.5f, 0, 1));
+    box->properties.SetColor("_HitColor", Color(1, 0, 0, 0));
+    EXPECT_EQ(box->EffectiveColor(), Color(0, 1, 0, 1));
 }
 
 TEST_F(RenderTest, ParticlesLiveTheirLifeAndStopOverChildren) {

@@ -1,22 +1,33 @@
 // The tank view: start-up, its group subscriptions in their fixed order, the per-frame
-// smoothing and flash, and the core display (skin, turret, health, death, visibility, shadows).
+// smoothing and flash, the core display (skin, turret, health, death, visibility, shadows),
+// the effects and buffs, and the player's aimed fire, range ring and records.
 #include "game/battle/views/TankCtrl.h"
 
 #include <algorithm>
 
+#include "game/battle/hud/ChartCtrl.h"
+#include "game/battle/views/UpdateParticalPosition.h"
 #include "game/data/ConfigParse.h"
 #include "game/data/GlobalPersistanceData.h"
+#include "game/data/MyAchievementData.h"
 #include "game/data/MyInfoData.h"
 #include "game/ecs/EntityLink.h"
 #include "game/ecs/GameEcs.h"
+#include "game/frame/AudioController.h"
 #include "game/frame/FPSCtrl.h"
 #include "game/frame/ParticalManger.h"
+#include "game/frame/PathManager.h"
+#include "game/services/GA_Ctrl.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Template.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/pool/Pool.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Drawable.h"
 #include "platform/render/Image.h"
@@ -32,6 +43,29 @@ const char* const kTile = "_Tile";
 const char* const kTexture = "_Texture";
 const char* const kMove = "_Move";
 const char* const kHitColor = "_HitColor";
+const char* const kInvincibleColor = "_InvincibleColor";
+const char* const kIntensity = "_Intensity";
+const char* const kShieldGlow = "_Glow";  ///< what our shield bubble draws of its intensity
+
+// Sound groups of the sound package.
+const char* const kChargeGroup = "Charge";
+const char* const kXuliGroup = "xuliFire";
+const char* const kMoveGroup = "move";
+const char* const kSpeedUpGroup = "speedUp";
+const char* const kShieldGroup = "Shield";
+
+// Buff templates.
+const char* const kReviveBuff = "buff";
+const char* const kBramblesBuff = "bramblesBuff";
+const char* const kMoreAttackBuff = "MoreAttackEffect";
+
+constexpr float kPlayerInvincibleSeconds = 6;
+constexpr float kSkillUpSeconds = 0.1f;  ///< how long a released skill button reads Up
+constexpr float kRefillSeconds = 1;      ///< the level-up refill effect
+constexpr float kAimDegrees = 5;         ///< an aimed shot fires once the turret's yaw is this close
+constexpr float kAimCancelSeconds = 1;   ///< an aimed shot not fired by then is dropped
+constexpr float kSpawnRingSeconds = 10;  ///< the range ring at spawn
+constexpr float kRingShowSeconds = 1;    ///< the range ring after a range change or an aimed shot
 
 void SetActive(const core::Ref<core::GameObject>& object, bool active) {
     if (core::GameObject* go = object.Get()) go->SetActive(active);
@@ -39,6 +73,21 @@ void SetActive(const core::Ref<core::GameObject>& object, bool active) {
 
 core::GameObject* ObjectOf(render::Drawable* renderer) {
     return renderer != nullptr ? renderer->gameObject() : nullptr;
+}
+
+// Activates an effect object and starts its particles.
+void Play(const core::Ref<core::GameObject>& effect) {
+    core::GameObject* go = effect.Get();
+    if (go == nullptr) return;
+    go->SetActive(true);
+    if (auto* particles = go->GetComponent<render::ParticleSystem>()) particles->Play();
+}
+
+void Stop(const core::Ref<core::GameObject>& effect) {
+    core::GameObject* go = effect.Get();
+    if (go == nullptr) return;
+    if (auto* particles = go->GetComponent<render::ParticleSystem>()) particles->Stop();
+    go->SetActive(false);
 }
 
 }  // namespace
@@ -64,27 +113,64 @@ void TankCtrl::OnStart() {
     live_.game1 = &game.GetGroup(GameMatcher::AllOf(
         {GameMatcher::Tank(), GameMatcher::Position(), GameMatcher::Rotation(), GameMatcher::Scale()}));
     live_.tankPet = &game.GetGroup(GameMatcher::AllOf({GameMatcher::Tank(), GameMatcher::BattlePetrifaction()}));
+    auto tankWith = [&](ecs::Matcher more) -> ecs::Group& {
+        return game.GetGroup(GameMatcher::AllOf({GameMatcher::Tank(), more}));
+    };
     Listen(game.GetGroup(GameMatcher::CurrentHealth()), On::Updated, &TankCtrl::updateHealth);
-    Listen(game.GetGroup(GameMatcher::AllOf({GameMatcher::Tank(), GameMatcher::Scale()})), On::Updated,
-           &TankCtrl::LockUIScaleUpdate);
+    Listen(
+        game.GetGroup(GameMatcher::AllOf({GameMatcher::Tank(), GameMatcher::SkillType(), GameMatcher::SkillPutDown()})),
+        On::Updated, &TankCtrl::updateSkillEffect);
+    Listen(tankWith(GameMatcher::ChargeEffect()), On::Removed, &TankCtrl::stopChargeEffect);
+    Listen(tankWith(GameMatcher::Scale()), On::Updated, &TankCtrl::LockUIScaleUpdate);
     Listen(*live_.game1, On::Updated, &TankCtrl::move);
     live_.xuliFireinput = &live_.inputctx->GetGroup(
         InputMatcher::AllOf({InputMatcher::InputSkill(), InputMatcher::InputID(), InputMatcher::InputxuliFire()}));
     live_.chargeinput = &live_.inputctx->GetGroup(
         InputMatcher::AllOf({InputMatcher::InputSkill(), InputMatcher::InputID(), InputMatcher::InputChargeSkill()}));
-    Listen(game.GetGroup(GameMatcher::AllOf({GameMatcher::Tank(), GameMatcher::Render()})), On::Updated,
-           &TankCtrl::RenderUpdate);
-    Listen(game.GetGroup(GameMatcher::AllOf({GameMatcher::Tank(), GameMatcher::NoHealth()})), On::Updated,
-           &TankCtrl::tankIsNoHealth);
-    ecs::Group& shellKind = game.GetGroup(GameMatcher::AllOf({GameMatcher::Tank(), GameMatcher::ShellType()}));
+    Listen(tankWith(GameMatcher::SkillPutDown()), On::Updated, &TankCtrl::ResetSkillPutDown);
+    Listen(tankWith(GameMatcher::Render()), On::Updated, &TankCtrl::RenderUpdate);
+    Listen(tankWith(GameMatcher::NoHealth()), On::Updated, &TankCtrl::tankIsNoHealth);
+    ecs::Group& shellKind = tankWith(GameMatcher::ShellType());
     Listen(shellKind, On::Updated, &TankCtrl::tankTurretUpdate);
     Listen(shellKind, On::Added, &TankCtrl::tankTurretAdd);
     Listen(game.GetGroup(GameMatcher::AllOf({GameMatcher::Shell(), GameMatcher::ID()})), On::Added,
            &TankCtrl::tankFireEffect);
+    ecs::Group& shield = tankWith(GameMatcher::DamDown());
+    Listen(shield, On::Added, &TankCtrl::startShield);
+    Listen(shield, On::Removed, &TankCtrl::stopShield);
+    Listen(tankWith(GameMatcher::InvincibleTime()), On::Updated, &TankCtrl::TankInvincibleState);
+    Listen(tankWith(GameMatcher::MoveSpeed()), On::Updated, &TankCtrl::moveTankEffect);
+    Listen(tankWith(GameMatcher::CurrentSpeed()), On::Updated, &TankCtrl::CurrentMoveSpeed);
+    Listen(tankWith(GameMatcher::Attack()), On::Updated, &TankCtrl::AttactEffectUpdate);
+    ecs::Group& lockFire = tankWith(GameMatcher::LockFire());
+    Listen(lockFire, On::Updated, &TankCtrl::ShootRangeFireEffectUpdate);
+    Listen(tankWith(GameMatcher::ShootRange()), On::Updated, &TankCtrl::ShootRangeUpdate);
+    ecs::Group& speedUp = tankWith(GameMatcher::SpeedUpEffect());
+    Listen(speedUp, On::Added, &TankCtrl::useSpeedUpTime);
+    Listen(speedUp, On::Removed, &TankCtrl::useSpeedUpTimeOut);
+    ecs::Group& brambles = tankWith(GameMatcher::BramblesPropSkill());
+    Listen(brambles, On::Added, &TankCtrl::addBramblesBuff);
+    Listen(brambles, On::Updated, &TankCtrl::updateBramblesBuff);
+    Listen(brambles, On::Removed, &TankCtrl::removeBramblesBuff);
+    ecs::Group& moreAttack = tankWith(GameMatcher::MoreAttackPropSkill());
+    Listen(moreAttack, On::Added, &TankCtrl::addMoreAttackBuff);
+    Listen(moreAttack, On::Updated, &TankCtrl::updateMoreAttackBuff);
+    Listen(moreAttack, On::Removed, &TankCtrl::removeMoreAttackBuff);
+    Listen(tankWith(GameMatcher::CurrentHealthToFull()), On::Updated, &TankCtrl::updateHealthToFull);
     Listen(*live_.tankPet, On::Added, &TankCtrl::TankPet_OnEntityAdded);
     Listen(*live_.tankPet, On::Removed, &TankCtrl::TankPet_OnEntityRemoved);
     GameEvent::evtGameGuidance.AddListener(this, &TankCtrl::Guidancehide);
     live_.listeningToGuidance = true;
+    // What only the player's tank does.
+    if (id == MyInfoData::ID) {
+        Listen(lockFire, On::Updated, &TankCtrl::LookToTargetFire);
+        Listen(lockFire, On::Updated, &TankCtrl::ResetLockFire);
+        Listen(tankWith(GameMatcher::NoHealth()), On::Updated, &TankCtrl::MyTankNoHealth);
+        ecs::Group& revive = tankWith(GameMatcher::Revive());
+        Listen(revive, On::Added, &TankCtrl::addReviveBuff);
+        Listen(revive, On::Removed, &TankCtrl::removeReviveBuff);
+        StartMatchRecords();
+    }
     // The tank's fire input.
     CreatInputFireEntity();
     // Its own collider.
@@ -122,6 +208,16 @@ void TankCtrl::StopListening() {
 
 bool TankCtrl::IsMine(const GameEntity* entity) const {
     return entity != nullptr && entity->hasID() && entity->iD().ID == id;
+}
+
+bool TankCtrl::IsPlayer() const {
+    return id == MyInfoData::ID;
+}
+
+void TankCtrl::PlayGroup(const char* group, float pitch) {
+    if (AudioController::isMute) return;
+    audio::SoundManager::PlaySound3DAtVector3(group, transform()->position(),
+                                              GlobalPersistanceData::Instance().SFXVolume(), pitch);
 }
 
 void TankCtrl::CreatInputFireEntity() {
@@ -195,6 +291,7 @@ void TankCtrl::OnUpdate() {
         if (core::GameObject* panel = BagCountPanel.Get(); panel != nullptr && id == MyInfoData::ID)
             panel->transform()->SetRotation(facing);
     }
+    FadeShield();
     // The hurt flash fades.
     if (hurtMatValue > 0) {
         hurtMatValue = core::Mathf::Lerp(hurtMatValue, 0.0f, FPSCtrl::lerpValue() * 0.1f);
@@ -202,6 +299,7 @@ void TankCtrl::OnUpdate() {
         tankHurtColor.a = hurtMatValue;
         WriteHitColor();
     }
+    updateRangeImage();
 }
 
 void TankCtrl::WriteHitColor() {
@@ -239,10 +337,16 @@ void TankCtrl::updateHealth(GameEntity* entity) {
     if (ui::Slider* bar = slider.Get(); bar != nullptr && entity->hasHealth() && entity->health().Health != 0)
         bar->SetValue(current / entity->health().Health);
     if (health > current) {
+        // The shield takes the hit visibly.
+        if (render::Drawable* bubble = shieldR.Get(); bubble != nullptr && bubble->gameObject()->activeSelf()) {
+            shieldMatValue = 0.4f;
+            WriteShieldGlow();
+        }
         hurtMatValue = 1;
         tankHurtColor = hitColor;
     }
     health = current;
+    if (current <= 0 && moveSourceStop) StopMoveSounds();
 }
 
 // ---------------------------------------------------------------- turret and recoil
@@ -397,6 +501,456 @@ void TankCtrl::TankPet_OnEntityRemoved(GameEntity* entity) {
 
 void TankCtrl::Guidancehide(GuidanceState state) {
     if (state == GuidanceState::OnKillAi) SetActive(LockRender, false);
+}
+
+// ---------------------------------------------------------------- effects: invincibility and shield
+
+void TankCtrl::TankInvincibleState(GameEntity* entity) {
+    if (!IsMine(entity)) return;
+    if (entity->isInvincible()) {
+        if (!isInvincible) {
+            setTankInvincible(true);
+            CreatInvincible(entity);
+            initRangeImage();
+        }
+        isInvincible = true;
+    } else {
+        if (isInvincible) setTankInvincible(false);
+        isInvincible = false;
+    }
+}
+
+void TankCtrl::setTankInvincible(bool istrue) {
+    Invincible.a = istrue ? 0.6f : 0.0f;
+    for (render::Drawable* model : SkinnedModels())
+        if (model != nullptr) model->properties.SetColor(kInvincibleColor, Invincible);
+}
+
+void TankCtrl::CreatInvincible(GameEntity* entity) {
+    if (isCreat || !entity->hasViewObject() || !pool::PoolManager::HasCurrent()) return;
+    core::GameObject* view = entity->viewObject().viewObject.Get();
+    if (view == nullptr) return;
+    const core::Vector3 at = entity->hasPosition() ? entity->position().position : view->transform()->position();
+    core::Transform* effect = pool::Pools("p").Spawn(PathManager::invincible, at, core::Quaternion::Identity());
+    if (effect == nullptr) return;
+    UpdateParticalPosition::SetParent(effect->gameObject(), view->transform());
+    effect->SetPosition(at);
+    isCreat = true;
+    ParticalManger::Instance().SetLink(entity, effect->gameObject());
+    // The player always sees the full 6 s; another tank as much as it has left now.
+    const float seconds = id == MyInfoData::ID          ? kPlayerInvincibleSeconds
+                          : entity->hasInvincibleTime() ? entity->invincibleTime().tick / FPSCtrl::FPS
+                                                        : 0.0f;
+    pool::Pools("p").Despawn(effect, std::max(0.0f, seconds));
+    StartRoutine(SetCreatAfter(std::max(0.0f, seconds)));
+}
+
+core::Routine TankCtrl::SetCreatAfter(float seconds) {
+    co_await core::WaitSeconds{seconds};
+    SetCreat();
+}
+
+void TankCtrl::startShield(GameEntity* entity) {
+    if (!IsMine(entity)) return;
+    render::Drawable* bubble = shieldR.Get();
+    if (bubble != nullptr && !bubble->gameObject()->activeSelf()) bubble->gameObject()->SetActive(true);
+    if (IsPlayer())
+        AudioController::Instance().SoundPlay(AudioName::shield, transform()->position(),
+                                              GlobalPersistanceData::Instance().SFXVolume());
+}
+
+void TankCtrl::stopShield(GameEntity* entity) {
+    if (!IsMine(entity)) return;
+    render::Drawable* bubble = shieldR.Get();
+    if (bubble != nullptr && bubble->gameObject()->activeSelf()) bubble->gameObject()->SetActive(false);
+    if (IsPlayer()) audio::SoundManager::StopAllOfSound(kShieldGroup);
+}
+
+void TankCtrl::FadeShield() {
+    render::Drawable* bubble = shieldR.Get();
+    if (bubble == nullptr || !bubble->gameObject()->activeSelf()) return;
+    if (shieldMatValue > 0) {
+        shieldMatValue = core::Mathf::Lerp(shieldMatValue, 0.0f, FPSCtrl::lerpValue() * 0.05f);
+        if (shieldMatValue < 0.05f) shieldMatValue = 0;
+    }
+    WriteShieldGlow();
+}
+
+void TankCtrl::WriteShieldGlow() {
+    render::Drawable* bubble = shieldR.Get();
+    if (bubble == nullptr) return;
+    bubble->properties.SetFloat(kIntensity, shieldMatValue);
+    // Our bubble shows its glow as white blended over its own colour.
+    bubble->properties.SetColor(kShieldGlow, core::Color(1, 1, 1, shieldMatValue));
+}
+
+// ---------------------------------------------------------------- effects: skills
+
+void TankCtrl::updateSkillEffect(GameEntity* entity) {
+    if (!IsMine(entity)) return;
+    const SkillPutDownType button = entity->skillPutDown().skillPutDowntype;
+    switch (entity->skillType().skill) {
+        case SkillTypeEnum::Charge:
+            for (InputEntity* input : live_.chargeinput->GetEntities<InputEntity>()) {
+                if (input->inputID().id != id || !input->hasCoolDown() || input->coolDown().tick > 0) continue;
+                if (button != SkillPutDownType::Up) continue;
+                Play(chargingEffect);
+                if (IsPlayer()) PlayGroup(kChargeGroup);
+            }
+            break;
+        case SkillTypeEnum::xuliFire:
+            for (InputEntity* input : live_.xuliFireinput->GetEntities<InputEntity>()) {
+                if (input->inputID().id != id || !input->hasCoolDown() || input->coolDown().tick > 0) continue;
+                if (button != SkillPutDownType::Down) continue;
+                Play(xuliEffect);
+                if (IsPlayer()) PlayGroup(kXuliGroup, ChargePitch(ChargeSeconds(*input)));
+            }
+            if (button == SkillPutDownType::Up) {
+                Stop(xuliEffect);
+                if (IsPlayer()) audio::SoundManager::StopAllOfSound(kXuliGroup);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+float TankCtrl::ChargeSeconds(const InputEntity& input) {
+    const XuliFireConfigure* row = input.hasLevel() ? MyInfoData::getXuliFireConfigure(input.level().level) : nullptr;
+    if (row == nullptr) return 0;
+    return configparse::ParseFloat(row->time).value_or(0.0f);
+}
+
+void TankCtrl::stopChargeEffect(GameEntity* entity) {
+    if (!IsMine(entity)) return;
+    if (!entity->hasSkillType() || entity->skillType().skill != SkillTypeEnum::Charge) return;
+    Stop(chargingEffect);
+    if (IsPlayer()) audio::SoundManager::StopAllOfSound(kChargeGroup);
+}
+
+void TankCtrl::ResetSkillPutDown(GameEntity* entity) {
+    if (!IsMine(entity)) return;
+    if (entity->skillPutDown().skillPutDowntype == SkillPutDownType::Up)
+        StartRoutine(ResetSkillputdownSecond(ecs::EntityHandle<GameEntity>(entity)));
+}
+
+core::Routine TankCtrl::ResetSkillputdownSecond(ecs::EntityHandle<GameEntity> tank) {
+    co_await core::WaitSeconds{kSkillUpSeconds};
+    if (GameEntity* e = tank.Get(); e != nullptr && e->hasSkillPutDown())
+        e->ReplaceSkillPutDown(SkillPutDownType::None);
+}
+
+void TankCtrl::useSpeedUpTime(GameEntity* entity) {
+    if (IsMine(entity) && IsPlayer()) useSpeedupSkill = true;
+}
+
+void TankCtrl::useSpeedUpTimeOut(GameEntity* entity) {
+    if (!IsMine(entity) || !IsPlayer()) return;
+    useSpeedupSkill = false;
+    audio::SoundManager::StopAllOfSound(kSpeedUpGroup);
+}
+
+// ---------------------------------------------------------------- effects: trail, sounds, aura
+
+void TankCtrl::moveTankEffect(GameEntity* entity) {
+    if (!IsMine(entity) || hasMoveEffect) return;
+    if (entity->hasExtraSpeed() && entity->extraSpeed().extraSpeed > 0) hasMoveEffect = true;
+}
+
+void TankCtrl::CurrentMoveSpeed(GameEntity* entity) {
+    if (!IsMine(entity)) return;
+    const bool moving = entity->currentSpeed().currentSpeed != 0;
+    if (hasMoveEffect)
+        if (core::GameObject* trail = moveEffect.Get(); trail != nullptr && trail->activeSelf() != moving)
+            trail->SetActive(moving);
+    if (moving && moveSourcePlay) {
+        PlayGroup(kMoveGroup);
+        moveSourcePlay = false;
+        moveSourceStop = true;
+        if (useSpeedupSkill) PlayGroup(kSpeedUpGroup);
+    } else if (!moving && moveSourceStop) {
+        StopMoveSounds();
+    }
+}
+
+void TankCtrl::StopMoveSounds() {
+    // Stopping a group silences it for every tank, as the sound package does.
+    audio::SoundManager::StopAllOfSound(kMoveGroup);
+    moveSourcePlay = true;
+    moveSourceStop = false;
+    if (useSpeedupSkill) audio::SoundManager::StopAllOfSound(kSpeedUpGroup);
+}
+
+void TankCtrl::AttactEffectUpdate(GameEntity* entity) {
+    if (!IsMine(entity)) return;
+    core::GameObject* aura = AttactEffect.Get();
+    if (aura == nullptr) return;
+    const LogicData* start = MyInfoData::getLevelData(0);
+    const std::optional<float> base = start != nullptr ? configparse::ParseFloat(start->Attack) : std::nullopt;
+    if (!base) {
+        if (!live_.reportedNoBase) {
+            core::ErrorChannel::Report("TankCtrl: no readable Attack in level row 0; the attack aura stays as it is");
+            live_.reportedNoBase = true;
+        }
+        return;
+    }
+    const float attack = entity->attack().attack;
+    if (attack > *base && !aura->activeSelf()) {
+        hasAttactEffect = true;
+        // Hidden in a bush, the aura waits for the tank to show.
+        aura->SetActive(live_.shown);
+    } else if (attack <= *base) {
+        hasAttactEffect = false;
+        aura->SetActive(false);
+    }
+}
+
+// ---------------------------------------------------------------- effects: prop buffs and the refill
+
+void TankCtrl::ShowBuff(core::Ref<core::GameObject>& buff, const char* resource, core::Transform* parent,
+                        core::Vector3 localPosition) {
+    if (core::GameObject* made = buff.Get()) {
+        if (!made->activeSelf()) made->SetActive(true);
+        return;
+    }
+    if (parent == nullptr) return;
+    std::shared_ptr<const core::TemplateAsset> asset = core::Resources::Load<core::TemplateAsset>(resource);
+    if (!asset) {
+        core::ErrorChannel::Report(core::Str("TankCtrl: no template \"", resource, "\" for the tank's buff"));
+        return;
+    }
+    core::GameObject* made = core::Instantiate(*asset, parent);
+    made->transform()->SetLocalPosition(localPosition);
+    made->transform()->SetLocalRotation(core::Quaternion::Identity());
+    buff = made;
+}
+
+void TankCtrl::addBramblesBuff(GameEntity* entity) {
+    if (IsMine(entity) && entity->bramblesPropSkill().isOn)
+        ShowBuff(bramblesBuff, kBramblesBuff, transform(), core::Vector3::Zero());
+}
+
+void TankCtrl::updateBramblesBuff(GameEntity* entity) {
+    addBramblesBuff(entity);
+}
+
+void TankCtrl::removeBramblesBuff(GameEntity* entity) {
+    if (IsMine(entity)) SetActive(bramblesBuff, false);
+}
+
+void TankCtrl::addMoreAttackBuff(GameEntity* entity) {
+    if (!IsMine(entity) || !entity->moreAttackPropSkill().isOn) return;
+    core::Transform* muzzle = ShellTransform.Get();
+    ShowBuff(MoreAttackBuff, kMoreAttackBuff, muzzle, core::Vector3::Forward() * -0.15f);
+}
+
+void TankCtrl::updateMoreAttackBuff(GameEntity* entity) {
+    addMoreAttackBuff(entity);
+}
+
+void TankCtrl::removeMoreAttackBuff(GameEntity* entity) {
+    if (IsMine(entity)) SetActive(MoreAttackBuff, false);
+}
+
+void TankCtrl::updateHealthToFull(GameEntity* entity) {
+    if (!IsMine(entity)) return;
+    // Cleared in place: nothing else needs to hear it.
+    entity->mutableCurrentHealthToFull().value = false;
+    if (!IsPlayer()) return;
+    AudioController::Instance().SoundPlay(AudioName::levelup, GlobalPersistanceData::Instance().SFXVolume());
+    if (!pool::PoolManager::HasCurrent()) return;
+    core::Transform* effect =
+        pool::Pools("p").Spawn(PathManager::fullBlood, transform()->position(), core::Quaternion::Identity());
+    if (effect == nullptr) return;
+    UpdateParticalPosition::SetParent(effect->gameObject(), transform());
+    pool::Pools("p").Despawn(effect, kRefillSeconds);
+}
+
+// ---------------------------------------------------------------- the player: aimed fire
+
+void TankCtrl::LookToTargetFire(GameEntity* entity) {
+    if (!IsMine(entity) || !IsPlayer()) return;
+    if (entity->lockFire().fire)
+        StartRoutine(LooktargetAndFire(entity->lockFire().position, ecs::EntityHandle<GameEntity>(entity)));
+}
+
+float TankCtrl::TurretYawGap(core::Vector3 target, core::Quaternion& look) const {
+    core::Transform* turret = TankTurret.Get();
+    const float a = turret->rotation().EulerAngles().y;
+    const core::Vector3 toward = target - transform()->position();
+    // A target under the tank leaves the turret as it points.
+    look = toward.SqrMagnitude() > 0 ? core::Quaternion::LookRotation(toward) : turret->rotation();
+    const float b = look.EulerAngles().y;
+    // Not wrapped: 359 against 1 reads as 358 degrees, and the turn goes on until both agree.
+    return std::fabs(a - b);
+}
+
+core::Routine TankCtrl::LooktargetAndFire(core::Vector3 target, ecs::EntityHandle<GameEntity> tank) {
+    for (;;) {
+        core::Transform* turret = TankTurret.Get();
+        GameEntity* e = tank.Get();
+        if (turret == nullptr || e == nullptr) co_return;
+        core::Quaternion look;
+        const float gap = TurretYawGap(target, look);
+        if (gap > kAimDegrees && e->hasLockFire() && e->lockFire().fire) {
+            turret->SetRotation(
+                core::Quaternion::Slerp(turret->rotation(), look, std::min(1.0f, core::Time::deltaTime() * 30.0f)));
+            co_await core::NextFrame{};
+            continue;
+        }
+        turret->SetRotation(look);
+        if (e->hasFirePutDown() && e->firePutDown().putdown != FirePutDownEnum::Down)
+            e->ReplaceFirePutDown(FirePutDownEnum::Down);
+        co_await core::NextFrame{};
+        co_return;
+    }
+}
+
+void TankCtrl::ResetLockFire(GameEntity* entity) {
+    if (!IsMine(entity) || !IsPlayer()) return;
+    StartRoutine(Resetlockfire(ecs::EntityHandle<GameEntity>(entity), entity->lockFire().position));
+}
+
+core::Routine TankCtrl::Resetlockfire(ecs::EntityHandle<GameEntity> tank, core::Vector3 position) {
+    co_await core::WaitSeconds{kAimCancelSeconds};
+    GameEntity* e = tank.Get();
+    if (e == nullptr || !e->hasLockFire()) co_return;
+    if (!e->lockFire().fire || e->lockFire().position != position) co_return;
+    e->ReplaceLockFire(false, core::Vector3::Zero());
+    if (e->hasFirePutDown() && e->firePutDown().putdown == FirePutDownEnum::Down)
+        e->ReplaceFirePutDown(FirePutDownEnum::Up);
+}
+
+// ---------------------------------------------------------------- the player: range ring
+
+void TankCtrl::initRangeImage() {
+    ui::Image* ring = rangeImage.Get();
+    if (ring == nullptr) return;
+    core::GameObject* ringObject = ring->gameObject();
+    if (!IsPlayer()) {
+        if (ringObject->activeSelf()) ringObject->SetActive(false);
+        return;
+    }
+    const GameEntity* tank = gameEntity.Get();
+    const float range = tank != nullptr && tank->hasShootRange() ? tank->shootRange().shootRange : 0.0f;
+    hasRangeImg = true;
+    showTime = kSpawnRingSeconds;
+    currentRangeImgScale = range;
+    targetRangeImgScele = range;
+    ringObject->transform()->SetLocalScale(core::Vector3::One() * range);
+    ringObject->SetActive(true);
+    if (ui::CanvasGroup* group = rangeCanvasGroup.Get()) group->SetAlpha(1);
+    startRangeImg = true;
+    StopRoutine(live_.spawnRing);
+    live_.spawnRing = StartRoutine(RangeImageStartRotine());
+}
+
+core::Routine TankCtrl::RangeImageStartRotine() {
+    co_await core::NextFrame{};
+    co_await core::WaitSeconds{kSpawnRingSeconds};
+    for (;;) {
+        ui::CanvasGroup* group = rangeCanvasGroup.Get();
+        if (group == nullptr || group->GetAlpha() <= 0) break;
+        float alpha = core::Mathf::Lerp(group->GetAlpha(), 0.0f, FPSCtrl::lerpValue() * 0.05f);
+        if (alpha <= 0.05f) alpha = 0;
+        group->SetAlpha(alpha);
+        if (alpha <= 0) break;
+        co_await core::NextFrame{};
+    }
+    SetActive(RingObject(), false);
+    startRangeImg = false;
+    hasRangeImg = false;
+}
+
+core::Ref<core::GameObject> TankCtrl::RingObject() const {
+    ui::Image* ring = rangeImage.Get();
+    return core::Ref<core::GameObject>(ring != nullptr ? ring->gameObject() : nullptr);
+}
+
+void TankCtrl::ShootRangeUpdate(GameEntity* entity) {
+    if (!IsMine(entity) || !IsPlayer()) return;
+    ui::Image* ring = rangeImage.Get();
+    currentRangeImgScale = ring != nullptr ? ring->transform()->localScale().x : 0.0f;
+    targetRangeImgScele = entity->shootRange().shootRange;
+    valueRangeImgScale = targetRangeImgScele - currentRangeImgScale;
+    hasRangeImg = true;
+    showTime = kRingShowSeconds;
+    currentRangeShowTime = 0;
+}
+
+void TankCtrl::ShootRangeFireEffectUpdate(GameEntity* entity) {
+    if (!IsMine(entity) || !IsPlayer() || !entity->lockFire().fire) return;
+    hasRangeImg = true;
+    showTime = kRingShowSeconds;
+    currentRangeShowTime = 0;
+}
+
+void TankCtrl::updateRangeImage() {
+    ui::Image* ring = rangeImage.Get();
+    ui::CanvasGroup* group = rangeCanvasGroup.Get();
+    if (ring == nullptr || group == nullptr) return;
+    core::Transform* t = ring->transform();
+    if (hasRangeImg && !startRangeImg) {
+        if (currentRangeShowTime < showTime) {
+            group->SetAlpha(1);
+            if (!ring->gameObject()->activeSelf()) ring->gameObject()->SetActive(true);
+            currentRangeShowTime += core::Time::deltaTime();
+            if (currentRangeImgScale != targetRangeImgScele) {
+                t->SetLocalScale(core::Vector3::One() *
+                                 (currentRangeImgScale + valueRangeImgScale * currentRangeShowTime / showTime));
+                // A smaller range is taken at once; a larger one grows over the show.
+                if (targetRangeImgScele - t->localScale().x <= 0.002f) {
+                    t->SetLocalScale(core::Vector3::One() * targetRangeImgScele);
+                    currentRangeImgScale = targetRangeImgScele;
+                }
+            }
+        } else {
+            float alpha = core::Mathf::Lerp(group->GetAlpha(), 0.0f, FPSCtrl::lerpValue() * 0.05f);
+            if (alpha <= 0.05f) {
+                alpha = 0;
+                hasRangeImg = false;
+                ring->gameObject()->SetActive(false);
+            }
+            group->SetAlpha(alpha);
+        }
+    }
+    if (startRangeImg) {
+        const core::Vector3 target = core::Vector3::One() * targetRangeImgScele;
+        t->SetLocalScale(
+            core::Vector3::Lerp(t->localScale(), target, core::Mathf::Clamp01(FPSCtrl::lerpValue() * 0.05f)));
+    }
+}
+
+// ---------------------------------------------------------------- the player: records and the revive buff
+
+void TankCtrl::StartMatchRecords() {
+    startTime = core::Time::time();
+    MyAchievementData::AddMyGameCount(1);
+    MyAchievementData::AddMyUsedSkinList(GlobalPersistanceData::MyCurrentTankID.Value());
+    MyAchievementData::SetMyUseSkinCount(static_cast<int>(MyAchievementData::Instance().MyUsedSkinList.size()));
+}
+
+void TankCtrl::MyTankNoHealth(GameEntity* entity) {
+    if (!IsMine(entity) || !IsPlayer()) return;
+    if (!entity->noHealth().noHealth) {
+        startTime = core::Time::time();  // a revival: the next death counts from here
+        return;
+    }
+    GA_Ctrl::GameRank(ChartCtrl::MyRanking);
+    const int seconds = static_cast<int>(core::Time::time() - startTime);
+    timeCount = seconds / 60 + 1;
+    LastRoundDiedGameTime = SurvivalBucket(seconds);
+    GA_Ctrl::MyTankDied(LastRoundDiedGameTime, entity->hasLevel() ? entity->level().Level : 0);
+    if (ChartCtrl::MyKillCount > MyAchievementData::Instance().MyKillBestValue().Value())
+        MyAchievementData::SetMyKillBestValue(ChartCtrl::MyKillCount);
+}
+
+void TankCtrl::addReviveBuff(GameEntity* entity) {
+    if (IsMine(entity) && IsPlayer()) ShowBuff(buffGO, kReviveBuff, transform(), core::Vector3::Zero());
+}
+
+void TankCtrl::removeReviveBuff(GameEntity* entity) {
+    if (IsMine(entity) && IsPlayer()) SetActive(buffGO, false);
 }
 
 // ---------------------------------------------------------------- registration

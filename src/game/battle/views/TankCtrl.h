@@ -1,5 +1,6 @@
 // The tank view: follows one tank entity and shows its hull, skin, turret, health bar, hurt
-// flash, death and bush visibility, and picks the shadow technique.
+// flash, death, bush visibility, effects and buffs; on the player's tank also the aimed fire,
+// the range ring and the match records.
 #pragma once
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "game/frame/GameEvent.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/core/Routine.h"
 #include "platform/ecs/Entity.h"
 #include "platform/ecs/Group.h"
 #include "platform/ecs/GroupListeners.h"
@@ -18,6 +20,7 @@
 class Contexts;
 class GameContext;
 class GameEntity;
+class InputEntity;
 class InputContext;
 
 namespace render {
@@ -79,6 +82,30 @@ public:
     core::Ref<physics::CharacterController> characterCtrl;
     bool hasAttactEffect = false;
 
+    // Effects and buffs.
+    bool isInvincible = false;                   ///< the last invincibility the view saw
+    bool isCreat = false;                        ///< an invincibility effect is running
+    float shieldMatValue = 0;                    ///< shield glow, "_Intensity"
+    bool hasMoveEffect = false;                  ///< trail armed; never cleared
+    bool moveSourcePlay = true;                  ///< the "move" sound may start
+    bool moveSourceStop = false;                 ///< the "move" sound plays
+    bool useSpeedupSkill = false;                ///< speed-up runs on the player's tank
+    core::Ref<core::GameObject> bramblesBuff;    ///< made on first use
+    core::Ref<core::GameObject> MoreAttackBuff;  ///< made on first use, under the muzzle
+
+    // The player's aim, ring and records.
+    float startTime = 0;                          ///< game seconds at which the current survival began
+    int timeCount = 0;                            ///< survival bucket of the last death
+    static inline int LastRoundDiedGameTime = 0;  ///< the player's last survival bucket in this run
+    bool hasRangeImg = false;                     ///< a show-and-fade of the ring runs
+    bool startRangeImg = false;                   ///< the 10 s spawn display runs
+    float showTime = 0;                           ///< seconds
+    float currentRangeShowTime = 0;               ///< seconds shown so far
+    float currentRangeImgScale = 0;
+    float targetRangeImgScele = 0;
+    float valueRangeImgScale = 0;
+    core::Ref<core::GameObject> buffGO;  ///< revive buff, made on first use
+
     void OnStart() override;
     void OnUpdate() override;
     void OnDestroy() override;
@@ -102,6 +129,46 @@ public:
     void TankPet_OnEntityRemoved(GameEntity* entity);
     void Guidancehide(GuidanceState state);
 
+    // Effects and buffs.
+    void updateSkillEffect(GameEntity* entity);
+    void stopChargeEffect(GameEntity* entity);
+    void ResetSkillPutDown(GameEntity* entity);
+    void startShield(GameEntity* entity);
+    void stopShield(GameEntity* entity);
+    void TankInvincibleState(GameEntity* entity);
+    void moveTankEffect(GameEntity* entity);
+    void CurrentMoveSpeed(GameEntity* entity);
+    void AttactEffectUpdate(GameEntity* entity);
+    void useSpeedUpTime(GameEntity* entity);
+    void useSpeedUpTimeOut(GameEntity* entity);
+    void addBramblesBuff(GameEntity* entity);
+    void updateBramblesBuff(GameEntity* entity);
+    void removeBramblesBuff(GameEntity* entity);
+    void addMoreAttackBuff(GameEntity* entity);
+    void updateMoreAttackBuff(GameEntity* entity);
+    void removeMoreAttackBuff(GameEntity* entity);
+    void updateHealthToFull(GameEntity* entity);
+    void setTankInvincible(bool istrue);
+    void CreatInvincible(GameEntity* entity);
+    void SetCreat() { isCreat = false; }
+
+    // The player's aim, ring and records.
+    void ShootRangeFireEffectUpdate(GameEntity* entity);
+    void ShootRangeUpdate(GameEntity* entity);
+    void LookToTargetFire(GameEntity* entity);
+    void ResetLockFire(GameEntity* entity);
+    void MyTankNoHealth(GameEntity* entity);
+    void addReviveBuff(GameEntity* entity);
+    void removeReviveBuff(GameEntity* entity);
+    void initRangeImage();
+    void updateRangeImage();
+
+    // The bucket a survival of `seconds` (whole, truncated) is recorded under: one per started
+    // minute, 11 from ten minutes on.
+    [[nodiscard]] static int SurvivalBucket(int seconds) { return seconds >= 600 ? 11 : seconds / 60 + 1; }
+    // Pitch of the charged-shot sound for a charge time in seconds; 1 when the time is 0 or less.
+    [[nodiscard]] static float ChargePitch(float seconds) { return seconds > 0 ? 1.0f / seconds : 1.0f; }
+
     // The skin id of a tank as a number; nothing when it has none or it is not a number.
     [[nodiscard]] static std::optional<int> SkinOf(const GameEntity& tank);
     // How many group handlers the view holds now (0 before start and after destroy).
@@ -117,6 +184,26 @@ private:
     void ShowTurret(render::Drawable* model, render::Drawable* shadow);
     void ShowTurretOf(const GameEntity& tank);
     void WriteHitColor();
+    [[nodiscard]] bool IsPlayer() const;
+    void StopMoveSounds();
+    void ShowBuff(core::Ref<core::GameObject>& buff, const char* resource, core::Transform* parent,
+                  core::Vector3 localPosition);
+    // Plays a sound group once at the tank, at the effect volume, unless muted.
+    void PlayGroup(const char* group, float pitch = 1);
+    void FadeShield();
+    void WriteShieldGlow();
+    void StartMatchRecords();
+    // The charge time of the charged-shot row of an input's level; 0 when there is none.
+    [[nodiscard]] static float ChargeSeconds(const InputEntity& input);
+    // Degrees between the turret's yaw and the yaw toward `target` (the look rotation goes to `look`).
+    [[nodiscard]] float TurretYawGap(core::Vector3 target, core::Quaternion& look) const;
+    [[nodiscard]] core::Ref<core::GameObject> RingObject() const;
+
+    core::Routine LooktargetAndFire(core::Vector3 target, ecs::EntityHandle<GameEntity> tank);
+    core::Routine Resetlockfire(ecs::EntityHandle<GameEntity> tank, core::Vector3 position);
+    core::Routine ResetSkillputdownSecond(ecs::EntityHandle<GameEntity> tank);
+    core::Routine RangeImageStartRotine();
+    core::Routine SetCreatAfter(float seconds);
     // The hull and the three turret models: the ones that carry the skin and the flash.
     [[nodiscard]] std::vector<render::Drawable*> SkinnedModels() const;
 
@@ -135,6 +222,8 @@ private:
         bool listeningToGuidance = false;
         bool shown = true;  ///< the last Render: a turret shown meanwhile follows it
         tween::Tween recoil;
+        core::RoutineHandle spawnRing;
+        bool reportedNoBase = false;       ///< the attack aura's missing base is reported once
         core::Ref<render::Camera> camera;  ///< the main camera the bars face
     };
     Live live_;

@@ -342,15 +342,32 @@ TEST_F(TankViewTest, TheLockRingScalesWithTheTankAndTheTutorialHidesIt) {
 TEST_F(TankViewTest, DestroyGivesBackExactlyWhatStartTook) {
     auto handlers = [&] {
         std::size_t n = GameEvent::evtGameGuidance.ListenerCount();
+        auto tankWith = [](ecs::Matcher m) { return GameMatcher::AllOf({GameMatcher::Tank(), m}); };
         for (ecs::Matcher m :
-             {GameMatcher::CurrentHealth(), GameMatcher::AllOf({GameMatcher::Tank(), GameMatcher::Scale()}),
+             {GameMatcher::CurrentHealth(),
+              GameMatcher::AllOf({GameMatcher::Tank(), GameMatcher::SkillType(), GameMatcher::SkillPutDown()}),
               GameMatcher::AllOf(
                   {GameMatcher::Tank(), GameMatcher::Position(), GameMatcher::Rotation(), GameMatcher::Scale()}),
-              GameMatcher::AllOf({GameMatcher::Tank(), GameMatcher::Render()}),
-              GameMatcher::AllOf({GameMatcher::Tank(), GameMatcher::NoHealth()}),
-              GameMatcher::AllOf({GameMatcher::Tank(), GameMatcher::ShellType()}),
               GameMatcher::AllOf({GameMatcher::Shell(), GameMatcher::ID()}),
-              GameMatcher::AllOf({GameMatcher::Tank(), GameMatcher::BattlePetrifaction()})}) {
+              tankWith(GameMatcher::ChargeEffect()),
+              tankWith(GameMatcher::Scale()),
+              tankWith(GameMatcher::SkillPutDown()),
+              tankWith(GameMatcher::Render()),
+              tankWith(GameMatcher::NoHealth()),
+              tankWith(GameMatcher::ShellType()),
+              tankWith(GameMatcher::DamDown()),
+              tankWith(GameMatcher::InvincibleTime()),
+              tankWith(GameMatcher::MoveSpeed()),
+              tankWith(GameMatcher::CurrentSpeed()),
+              tankWith(GameMatcher::Attack()),
+              tankWith(GameMatcher::LockFire()),
+              tankWith(GameMatcher::ShootRange()),
+              tankWith(GameMatcher::SpeedUpEffect()),
+              tankWith(GameMatcher::BramblesPropSkill()),
+              tankWith(GameMatcher::MoreAttackPropSkill()),
+              tankWith(GameMatcher::CurrentHealthToFull()),
+              tankWith(GameMatcher::BattlePetrifaction()),
+              tankWith(GameMatcher::Revive())}) {
             ecs::Group& g = game().GetGroup(m);
             n += g.OnEntityAdded().Count() + g.OnEntityRemoved().Count() + g.OnEntityUpdated().Count();
         }
@@ -359,12 +376,17 @@ TEST_F(TankViewTest, DestroyGivesBackExactlyWhatStartTook) {
     const std::size_t before = handlers();
     GameEntity* tank = Compose(100, "tank9", "9001");
     GameEntity* other = Compose(101, "tank1", "1002");
+    GameEntity* player = Compose(MyInfoData::ID, "tank2", "2001");
     MakeViews();
     TankCtrl* view = View(tank);
-    EXPECT_EQ(view->subscriptionCount(), 10u);
-    EXPECT_EQ(handlers(), before + 2 * 11);
+    // 30 group handlers and the tutorial's on every view; the player's has 5 more.
+    EXPECT_EQ(view->subscriptionCount(), 30u);
+    EXPECT_EQ(View(player)->subscriptionCount(), 35u);
+    EXPECT_EQ(handlers(), before + 3 * 31 + 5);
+    core::DestroyImmediate(View(player)->gameObject());
+    EXPECT_EQ(handlers(), before + 2 * 31);
     core::DestroyImmediate(view->gameObject());
-    EXPECT_EQ(handlers(), before + 11);
+    EXPECT_EQ(handlers(), before + 31);
     // The other view still hears its own tank, and nothing calls into the destroyed one.
     other->ReplaceShellType(ShellTypeEnum::SanDan);
     tank->ReplaceShellType(ShellTypeEnum::SanDan);
