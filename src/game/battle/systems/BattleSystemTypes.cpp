@@ -29,6 +29,10 @@
 #include "game/battle/views/TankInitCtrl.h"
 #include "game/battle/views/UpdateParticalPosition.h"
 #include "game/battle/views/hv_HUDText.h"
+#include "game/modes/idletd/CoinCtrl.h"
+#include "game/modes/idletd/DropItemPanel.h"
+#include "game/modes/idletd/TankBaseCtrl.h"
+#include "game/modes/idletd/ZombieCtrl.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterBattleSystemTypes() {
@@ -64,4 +68,8 @@ void RegisterBattleSystemTypes() {
     RegisterHudTextTypes();
     RegisterLockUICtrlType();
     RegisterManualLockCtrlType();
+    RegisterZombieCtrlType();
+    RegisterTankBaseCtrlType();
+    RegisterCoinCtrlType();
+    RegisterDropItemPanelTypes();
 }

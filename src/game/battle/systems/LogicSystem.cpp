@@ -58,6 +58,14 @@
 #include "game/battle/systems/UpdateHealthSystem.h"
 #include "game/battle/systems/VelocitySystem.h"
 #include "game/ecs/Contexts.h"
+#include "game/modes/idletd/systems/CoinFlySystem.h"
+#include "game/modes/idletd/systems/CreateTankBaseViewSystem.h"
+#include "game/modes/idletd/systems/CreateZombieViewSystem.h"
+#include "game/modes/idletd/systems/IdleTDTankHpSystem.h"
+#include "game/modes/idletd/systems/TankBaseHealthSystem.h"
+#include "game/modes/idletd/systems/ZombieAnimatorSystem.h"
+#include "game/modes/idletd/systems/ZombieHealthSystem.h"
+#include "game/modes/idletd/systems/ZombieMoveSystem.h"
 
 LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     Emplace<ExplosExpSystem>(contexts);               //   1
@@ -161,21 +169,21 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     //  99 Emplace<TankPieceSystem>(contexts);
     // 100 Emplace<IdleTDLevelChangeSystem>(contexts);
     // 101 Emplace<ZombieSpawnSystem>(contexts);
-    // 102 Emplace<CreateTankBaseViewSystem>(contexts);
-    // 103 Emplace<CreateZombieViewSystem>(contexts);
-    // 104 Emplace<ZombieMoveSystem>(contexts);
-    // 105 Emplace<ZombieMoveUpdateSystem>(contexts);
-    // 106 Emplace<ZombieUpdateHealthSystem>(contexts);
-    // 107 Emplace<ZombieHealthSystem>(contexts);
-    // 108 Emplace<ZombieAnimatorSystem>(contexts);
-    // 109 Emplace<UpdateTankBaseHealthSystem>(contexts);
+    Emplace<CreateTankBaseViewSystem>(contexts);    // 102
+    Emplace<CreateZombieViewSystem>(contexts);      // 103
+    Emplace<ZombieMoveSystem>(contexts);            // 104
+    Emplace<ZombieMoveUpdateSystem>(contexts);      // 105
+    Emplace<ZombieUpdateHealthSystem>(contexts);    // 106
+    Emplace<ZombieHealthSystem>(contexts);          // 107
+    Emplace<ZombieAnimatorSystem>(contexts);        // 108
+    Emplace<UpdateTankBaseHealthSystem>(contexts);  // 109
     // 110 Emplace<ZombieCountSystem>(contexts);
     Emplace<CreatFireEffectSystem>(contexts);  // 111
-    // 112 Emplace<IdleTDTankHpSystem>(contexts);
-    // 113 Emplace<TankBaseHealthSystem>(contexts);
-    // 114 Emplace<ZombieViewScaleSystem>(contexts);
-    // 115 Emplace<CreateCoinViewSystem>(contexts);
+    Emplace<IdleTDTankHpSystem>(contexts);     // 112
+    Emplace<TankBaseHealthSystem>(contexts);   // 113
+    Emplace<ZombieViewScaleSystem>(contexts);  // 114
+    Emplace<CreateCoinViewSystem>(contexts);   // 115
     // 116 Emplace<RotateSystem>(contexts);
-    // 117 Emplace<CoinFlySystem>(contexts);
-    // 118 Emplace<CoinFlyUpdateSystem>(contexts);
+    Emplace<CoinFlySystem>(contexts);        // 117
+    Emplace<CoinFlyUpdateSystem>(contexts);  // 118
 }
