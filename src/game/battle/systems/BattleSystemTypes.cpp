@@ -39,6 +39,10 @@
 #include "game/battle/views/UpdateParticalPosition.h"
 #include "game/battle/views/hv_HUDText.h"
 #include "game/modes/idletd/IdleTDCtrl.h"
+#include "game/modes/idletd/CoinCtrl.h"
+#include "game/modes/idletd/DropItemPanel.h"
+#include "game/modes/idletd/TankBaseCtrl.h"
+#include "game/modes/idletd/ZombieCtrl.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterBattleSystemTypes() {
@@ -84,4 +88,8 @@ void RegisterBattleSystemTypes() {
     RegisterUpSkillCtrlType();
     RegisterCameraCtrlType();
     RegisterCameraMoveType();
+    RegisterZombieCtrlType();
+    RegisterTankBaseCtrlType();
+    RegisterCoinCtrlType();
+    RegisterDropItemPanelTypes();
 }

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/rx/Timers.h"
 #include "platform/tween/Tweens.h"
 
 namespace {
@@ -28,7 +29,8 @@ HealthSystem::HealthSystem(Contexts& contexts)
     : ReactiveSystem(contexts.game(), GameMatcher::AllOf({GameMatcher::Tank(), GameMatcher::CurrentHealth()})),
       game_(contexts.game()),
       magnetGo_(&contexts.game().GetGroup(GameMatcher::MagnetGo())),
-      tanks_(&contexts.game().GetGroup(GameMatcher::Tank())) {}
+      tanks_(&contexts.game().GetGroup(GameMatcher::Tank())),
+      zombies_(&contexts.game().GetGroup(GameMatcher::Zombie())) {}
 
 // A shake must not call back into a list that is gone.
 HealthSystem::~HealthSystem() {
@@ -81,12 +83,32 @@ void HealthSystem::Execute(const std::vector<GameEntity*>& entities) {
         if (victim->hasID() && victim->iD().ID == MyInfoData::ID) {
             PlayerDied(*victim);
         } else if (GlobalPersistanceData::CurrentGameMode == Mode::TD) {
-            // The tower-defence pieces' end is the tower-defence systems' work.
-            continue;
+            TowerDied(*victim);
         } else {
             victim->ReplaceNoHealth(true);
         }
     }
+}
+
+void HealthSystem::TowerDied(GameEntity& tower) {
+    tower.ReplaceNoHealth(true);
+    const int box = tower.hasSpawnBoxIdx() ? tower.spawnBoxIdx().spawnBoxIdx : -1;
+    for (GameEntity* zombie : zombies_->GetEntities<GameEntity>()) {
+        if (!zombie->hasCurrentHealth() || zombie->currentHealth().currentHealth <= 0) continue;
+        if (!zombie->hasChannelId() || zombie->channelId().channelId != box) continue;
+        zombie->ReplaceZombieState(ZombieState::CloseToBase);
+        zombie->ReplaceIsArrive(true);
+    }
+    if (!rx::TimerScheduler::HasCurrent()) return;
+    const ecs::EntityHandle<GameEntity> wreck(&tower);
+    rx::Owner owner;
+    if (tower.hasViewObject()) owner = rx::Owner(tower.viewObject().viewObject);
+    rx::Timer(
+        kTowerRemovalSeconds,
+        [wreck] {
+            if (GameEntity* e = wreck.Get()) e->isDestroy(true);
+        },
+        owner);
 }
 
 void HealthSystem::Credit(GameEntity& killer, int exp) {

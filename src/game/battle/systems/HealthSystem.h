@@ -12,15 +12,16 @@
 #include "platform/tween/Tween.h"
 
 // A tank dies once per life: one whose NoHealth is already set is left alone, so more damage on a
-// wreck credits nobody and asks for no second result. The tower-defence pieces' death (zombies
-// turned to the base, removal a second later) belongs to the tower-defence systems: here a
-// tower-defence victim only credits its killer.
+// wreck credits nobody and asks for no second result. A tower-defence tower's death sends the
+// living zombies of its lane (ChannelId = its SpawnBoxIdx) towards the base, and the tower is
+// flagged Destroy a second later (a timer bound to its view).
 class HealthSystem : public ecs::ReactiveSystem<GameEntity> {
 public:
     static constexpr int kMaxLevel = 30;
     static constexpr float kShakeSeconds = 1.0f;
     static constexpr float kShakeStrength = 0.15f;  ///< world units on each axis
     static constexpr int kShakeVibrato = 25;
+    static constexpr float kTowerRemovalSeconds = 1.0f;
 
     explicit HealthSystem(Contexts& contexts);
     ~HealthSystem() override;
@@ -42,10 +43,12 @@ protected:
 private:
     void Credit(GameEntity& killer, int exp);
     void PlayerDied(GameEntity& victim);
+    void TowerDied(GameEntity& tower);
 
     GameContext& game_;
     ecs::Group* magnetGo_;
     ecs::Group* tanks_;
+    ecs::Group* zombies_;
     core::Ref<core::Transform> shaken_;  ///< the camera of the running shake
     core::Vector3 rest_;                 ///< its local position before the shake
     tween::Tween shake_;
