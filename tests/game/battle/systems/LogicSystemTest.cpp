@@ -66,8 +66,8 @@ TEST(LogicSystem, IsTheNamedListWithTheBuiltPlacesFilled) {
     Contexts contexts;
     LogicSystem logic(contexts);
     EXPECT_EQ(logic.Name(), "tankContext");
-    // places 1, 2, 4-30, 36-45, 48-69, 72-88, 91-98 and 111
-    EXPECT_EQ(logic.Count(), 87);
+    // places 1, 2, 4-69, 72-88, 91-98 and 111
+    EXPECT_EQ(logic.Count(), 94);
 }
 
 // A fresh tank gets its top speed at place 5 and its first interval at place 52 of its first
