@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <map>
 #include <set>
 #include <sstream>
@@ -298,6 +299,21 @@ private:
         }
     }
 
+    // A timed skill ends inside its cooldown at FPS x trunc(cd - time) passes left: from one second
+    // past the cooldown on that is below 0, the count stops at 0 first, and a speed bonus or a
+    // shield would never be taken back.
+    template <class Row>
+    void SkillEffectEnds(std::string_view table, const std::vector<Row>& rows) {
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const auto time = ParseFloat(rows[r].time);
+            const auto cd = ParseFloat(rows[r].cd);
+            if (!time || !cd) continue;  // reported as not a number
+            if (std::trunc(*cd - *time) < 0)
+                Fail(table, " row ", r + 1, " time: \"", rows[r].time, "\" reaches the cooldown \"", rows[r].cd,
+                     "\" + 1, so the effect would never end");
+        }
+    }
+
     void LevelTables() {
         auto rowOne = [&](std::string_view table, bool present) {
             if (!present) Fail(table, ": no row \"1\"");
@@ -354,6 +370,9 @@ private:
         AllReal("_ShieldConfigure", d_._ShieldConfigure, {});
         AllReal("_XuliFireConfigure", d_._XuliFireConfigure, {});
         AllReal("_ChargeConfigure", d_._ChargeConfigure, {});
+        SkillEffectEnds("_SpeedUpConfigure", d_._SpeedUpConfigure);
+        SkillEffectEnds("_ShieldConfigure", d_._ShieldConfigure);
+        SkillEffectEnds("_ChargeConfigure", d_._ChargeConfigure);
 
         for (const char* code : {"XvLi", "JiaSu", "HuDun", "ChongFeng"}) {
             for (int level = 2; level <= 10; ++level) {

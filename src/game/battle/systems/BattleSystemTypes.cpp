@@ -3,6 +3,7 @@
 #include "game/battle/hud/GameCanvasGroupCtrl.h"
 #include "game/battle/hud/GameOverUIController.h"
 #include "game/battle/hud/PropBtnCtrl.h"
+#include "game/battle/hud/SkillButtonCtrl.h"
 #include "game/battle/hud/PropUICtrl.h"
 #include "game/battle/hud/SkillTip.h"
 #include "game/battle/hud/TankUICtrl.h"
@@ -76,6 +77,7 @@ void RegisterBattleSystemTypes() {
     RegisterMineCtrlType();
     RegisterPropUICtrlType();
     RegisterPropBtnCtrlType();
+    RegisterSkillButtonCtrlType();
     RegisterHudTextTypes();
     RegisterLockUICtrlType();
     RegisterManualLockCtrlType();

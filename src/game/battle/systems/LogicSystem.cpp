@@ -12,6 +12,7 @@
 #include "game/battle/systems/AutoAddAIExpSystem.h"
 #include "game/battle/systems/BagCountSystem.h"
 #include "game/battle/systems/BattleSystem.h"
+#include "game/battle/systems/ChargingSystem.h"
 #include "game/battle/systems/CleanViewObjectSystem.h"
 #include "game/battle/systems/CreatBrokenEffectEntitySystem.h"
 #include "game/battle/systems/CreatFireEffectEntitySystem.h"
@@ -33,6 +34,7 @@
 #include "game/battle/systems/ElasticSystem.h"
 #include "game/battle/systems/ExplosExpSystem.h"
 #include "game/battle/systems/FireSystem.h"
+#include "game/battle/systems/ForceShootInputSystem.h"
 #include "game/battle/systems/GameOverSystem.h"
 #include "game/battle/systems/GrassPropSkillSystem.h"
 #include "game/battle/systems/GrassSystem.h"
@@ -56,6 +58,8 @@
 #include "game/battle/systems/RendererTimeSystem.h"
 #include "game/battle/systems/ReviveSystem.h"
 #include "game/battle/systems/RotateSystem.h"
+#include "game/battle/systems/SelectSkillSystem.h"
+#include "game/battle/systems/SkillInputSystem.h"
 #include "game/battle/systems/SpikeweedSystem.h"
 #include "game/battle/systems/TankLockCastSystem.h"
 #include "game/battle/systems/UpLevelSystem.h"
@@ -107,11 +111,11 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     Emplace<JoystickMoveSystem>(contexts);  //  28
     Emplace<FireSystem>(contexts);  //  29
     Emplace<CreatFireEffectEntitySystem>(contexts);  //  30
-    //  31 Emplace<SkillInputSystem>(contexts);
-    //  32 Emplace<ForceShootInputSystem>(contexts);
-    //  33 Emplace<AixuliFireSystem>(contexts);
-    //  34 Emplace<ChargingSystem>(contexts);
-    //  35 Emplace<ChargingDistSystem>(contexts);
+    Emplace<SkillInputSystem>(contexts);  //  31
+    Emplace<ForceShootInputSystem>(contexts);  //  32
+    Emplace<AixuliFireSystem>(contexts);  //  33
+    Emplace<ChargingSystem>(contexts);  //  34
+    Emplace<ChargingDistSystem>(contexts);  //  35
     Emplace<CreateShellSystem>(contexts);  //  36
     Emplace<CreatHitEntitySystem>(contexts);  //  37
     Emplace<BagCountSystem>(contexts);  //  38
@@ -122,8 +126,8 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     Emplace<ManualLockSystem>(contexts);  //  43
     Emplace<ManualLockInitSystem>(contexts);  //  44
     Emplace<ManualLockNullSystem>(contexts);  //  45
-    //  46 Emplace<SelectSkillSystem>(contexts);
-    //  47 Emplace<SkillCDViewSystem>(contexts);
+    Emplace<SelectSkillSystem>(contexts);  //  46
+    Emplace<SkillCDViewSystem>(contexts);  //  47
     Emplace<SpikeweedSystem>(contexts);  //  48
     Emplace<GrassSystem>(contexts);  //  49
     Emplace<CreateCharacterViewSystem>(contexts);  //  50
