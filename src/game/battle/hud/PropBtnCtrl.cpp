@@ -5,6 +5,7 @@
 
 #include "game/battle/hud/GameOverUIController.h"
 #include "game/battle/systems/JoystickInputSystem.h"
+#include "game/battle/systems/PropUse.h"
 #include "game/data/ConfigParse.h"
 #include "game/data/GlobalPersistanceData.h"
 #include "game/data/MyInfoData.h"
@@ -17,16 +18,6 @@
 
 namespace {
 
-int Int(const std::string& cell) {
-    return configparse::ParseInt(cell).value_or(0);
-}
-float Real(const std::string& cell) {
-    return configparse::ParseFloat(cell).value_or(0.0f);
-}
-// Seconds of a configuration cell as ticks.
-float Ticks(const std::string& cell) {
-    return Real(cell) * static_cast<float>(FPSCtrl::FPS);
-}
 const GlobalPersistanceData& Profile() {
     return GlobalPersistanceData::Instance();
 }
@@ -141,63 +132,11 @@ void PropBtnCtrl::clickPropBtn() {
 }
 
 bool PropBtnCtrl::UseModle(GameEntity* tank, PropsModleType kind) {
-    switch (kind) {
-        case PropsModleType::Health:
-            if (const PropsModleHealth* row = MyInfoData::getPropsModleHealth(Profile().healthPropsModle()))
-                tank->ReplaceHealthPropSkill(true, Real(row->AddHealth));
-            return true;
-        case PropsModleType::Grass:
-            if (const PropsModleGrass* row = MyInfoData::getPropsModleGrass(Profile().grassPropsModle()))
-                tank->ReplaceGrassPropSkill(true, Ticks(row->HoldOnTime));
-            return true;
-        case PropsModleType::Mine: {
-            if (tank->hasMinePropSkill()) {
-                const MinePropSkillComponent skill = tank->minePropSkill();
-                tank->ReplaceMinePropSkill(true, skill.count, skill.HoldOnTime, skill.r, skill.hurt);
-            } else if (const PropsModleMine* row = MyInfoData::getPropsModleMine(Profile().minePropsModle())) {
-                tank->ReplaceMinePropSkill(true, Int(row->Count), Ticks(row->HoldOnTime), Real(row->r),
-                                           Real(row->hurt));
-            }
-            // This tap lays the last mine when at most one is left (a row of 0 still lays one);
-            // with no mine to lay at all (no row) the prop is spent as well.
-            return !tank->hasMinePropSkill() || tank->minePropSkill().count <= 1;
-        }
-        case PropsModleType::Brambles:
-            if (const PropsModleBrambles* row = MyInfoData::getPropsModleBrambles(Profile().bramblesPropsModle()))
-                tank->ReplaceBramblesPropSkill(true, Ticks(row->HoldOnTime), Real(row->X), Real(row->Z));
-            return true;
-        case PropsModleType::MoreAttack:
-            if (const PropsModleMoreAttack* row = MyInfoData::getPropsModleMoreAttack(Profile().MoreAttackPropsModle()))
-                tank->ReplaceMoreAttackPropSkill(true, Ticks(row->HoldOnTime), Real(row->AttackSpeed));
-            return true;
-        case PropsModleType::none:
-            return true;
-    }
-    return true;
+    return PropUse::Model(*tank, kind);
 }
 
 void PropBtnCtrl::UseBattleProp(GameEntity* tank, BattlePropType kind) {
-    switch (kind) {
-        case BattlePropType::grass:
-            if (const BattleGrassConfigure* row = MyInfoData::getBattleGrassConfigure())
-                tank->ReplaceGrassPropSkill(true, Ticks(row->HoldOnTime));
-            break;
-        case BattlePropType::blood:
-            if (const BattleBloodConfigure* row = MyInfoData::getBattleBloodConfigure())
-                tank->ReplaceHealthPropSkill(true, Real(row->AddHealth));
-            break;
-        case BattlePropType::moreAttack:
-            if (const BattleMoreAttackConfigure* row = MyInfoData::getBattleMoreAttackConfigure())
-                tank->ReplaceMoreAttackPropSkill(true, Ticks(row->HoldOnTime), Real(row->AttackSpeed));
-            break;
-        case BattlePropType::petrifaction:
-            // A tank holds one petrification: a second one restarts its time.
-            if (const BattlePetrifactionConfigure* row = MyInfoData::getBattlePetrifactionConfigure())
-                tank->ReplaceBattlePetrifaction(Int(row->HoldOnTime) * FPSCtrl::FPS);
-            break;
-        default:
-            break;
-    }
+    PropUse::BattleProp(*tank, kind);
 }
 
 void RegisterPropBtnCtrlType() {

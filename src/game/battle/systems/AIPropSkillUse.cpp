@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "game/battle/systems/PropUse.h"
 #include "game/data/ConfigParse.h"
 #include "game/data/GlobalPersistanceData.h"
 #include "game/data/MyInfoData.h"
@@ -19,18 +20,6 @@ namespace {
 
 using core::Vector3;
 
-int Int(const std::string& cell) {
-    return configparse::ParseInt(cell).value_or(0);
-}
-float Real(const std::string& cell) {
-    return configparse::ParseFloat(cell).value_or(0.0f);
-}
-float Ticks(const std::string& cell) {
-    return Real(cell) * static_cast<float>(FPSCtrl::FPS);
-}
-const GlobalPersistanceData& Profile() {
-    return GlobalPersistanceData::Instance();
-}
 int IdOf(const GameEntity& e) {
     return e.hasID() ? e.iD().ID : 0;
 }
@@ -72,82 +61,25 @@ void AIPropSkillUse::Fill(AIUpdateSystem::Hooks& hooks, Contexts& contexts) {
 
 // ---------------------------------------------------------------- props
 
-bool AIPropSkillUse::ApplyModel(GameEntity& tank, PropsModleType kind) {
-    switch (kind) {
-        case PropsModleType::Health:
-            if (const PropsModleHealth* row = MyInfoData::getPropsModleHealth(Profile().healthPropsModle()))
-                tank.ReplaceHealthPropSkill(true, Real(row->AddHealth));
-            return true;
-        case PropsModleType::Grass:
-            if (const PropsModleGrass* row = MyInfoData::getPropsModleGrass(Profile().grassPropsModle()))
-                tank.ReplaceGrassPropSkill(true, Ticks(row->HoldOnTime));
-            return true;
-        case PropsModleType::Mine:
-            if (tank.hasMinePropSkill()) {
-                const MinePropSkillComponent skill = tank.minePropSkill();
-                tank.ReplaceMinePropSkill(true, skill.count, skill.HoldOnTime, skill.r, skill.hurt);
-            } else if (const PropsModleMine* row = MyInfoData::getPropsModleMine(Profile().minePropsModle())) {
-                tank.ReplaceMinePropSkill(true, Int(row->Count), Ticks(row->HoldOnTime), Real(row->r), Real(row->hurt));
-            }
-            // This use lays the last mine; with no row there is nothing to lay and the prop is spent.
-            return !tank.hasMinePropSkill() || tank.minePropSkill().count <= 1;
-        case PropsModleType::Brambles:
-            if (const PropsModleBrambles* row = MyInfoData::getPropsModleBrambles(Profile().bramblesPropsModle()))
-                tank.ReplaceBramblesPropSkill(true, Ticks(row->HoldOnTime), Real(row->X), Real(row->Z));
-            return true;
-        case PropsModleType::MoreAttack:
-            if (const PropsModleMoreAttack* row = MyInfoData::getPropsModleMoreAttack(Profile().MoreAttackPropsModle()))
-                tank.ReplaceMoreAttackPropSkill(true, Ticks(row->HoldOnTime), Real(row->AttackSpeed));
-            return true;
-        case PropsModleType::none:
-            return true;
-    }
-    return true;
-}
-
-void AIPropSkillUse::ApplyBattleProp(GameEntity& tank, BattlePropType kind) {
-    switch (kind) {
-        case BattlePropType::grass:
-            if (const BattleGrassConfigure* row = MyInfoData::getBattleGrassConfigure())
-                tank.ReplaceGrassPropSkill(true, Ticks(row->HoldOnTime));
-            break;
-        case BattlePropType::blood:
-            if (const BattleBloodConfigure* row = MyInfoData::getBattleBloodConfigure())
-                tank.ReplaceHealthPropSkill(true, Real(row->AddHealth));
-            break;
-        case BattlePropType::moreAttack:
-            if (const BattleMoreAttackConfigure* row = MyInfoData::getBattleMoreAttackConfigure())
-                tank.ReplaceMoreAttackPropSkill(true, Ticks(row->HoldOnTime), Real(row->AttackSpeed));
-            break;
-        case BattlePropType::petrifaction:
-            // A second petrification restarts its time.
-            if (const BattlePetrifactionConfigure* row = MyInfoData::getBattlePetrifactionConfigure())
-                tank.ReplaceBattlePetrifaction(Int(row->HoldOnTime) * FPSCtrl::FPS);
-            break;
-        default:
-            break;
-    }
-}
-
 void AIPropSkillUse::UseProp(GameEntity& tank, Situation situation) {
     if (!tank.hasHaveWhichPropType()) return;
     const HaveWhichPropTypeComponent held = tank.haveWhichPropType();
     if (!held.type) {
-        ApplyBattleProp(tank, held.battlePropType);
+        PropUse::BattleProp(tank, held.battlePropType);
         EmptySlot(tank);
         return;
     }
     switch (held.propsType) {
         case PropsModleType::Mine:
             // Mines cover a retreat only; the model stays until it lays its last one.
-            if (situation == Situation::escape && ApplyModel(tank, PropsModleType::Mine)) EmptySlot(tank);
+            if (situation == Situation::escape && PropUse::Model(tank, PropsModleType::Mine)) EmptySlot(tank);
             return;
         case PropsModleType::Grass:
             // A bush would hide the chaser from nothing: dropped while following.
-            if (situation != Situation::follow) ApplyModel(tank, held.propsType);
+            if (situation != Situation::follow) PropUse::Model(tank, held.propsType);
             break;
         default:
-            ApplyModel(tank, held.propsType);
+            PropUse::Model(tank, held.propsType);
             break;
     }
     EmptySlot(tank);
@@ -155,7 +87,7 @@ void AIPropSkillUse::UseProp(GameEntity& tank, Situation situation) {
 
 void AIPropSkillUse::useHealthProp(GameEntity& tank) {
     if (!tank.hasHaveWhichPropType() || tank.haveWhichPropType().propsType != PropsModleType::Health) return;
-    ApplyModel(tank, PropsModleType::Health);
+    PropUse::Model(tank, PropsModleType::Health);
     EmptySlot(tank);
 }
 

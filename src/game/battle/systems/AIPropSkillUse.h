@@ -48,12 +48,6 @@ public:
     // A random point within AIConfigure.Y of p (on the ground plane).
     [[nodiscard]] static core::Vector3 getNextBattlePosition(const GameEntity& tank, core::Vector3 p);
 
-    // One prop model's effect with fresh values of the player's model levels; a missing row
-    // applies nothing. True when the slot is spent (a mine model: when it lays its last mine).
-    static bool ApplyModel(GameEntity& tank, PropsModleType kind);
-    // One air-drop prop's effect; a missing row applies nothing.
-    static void ApplyBattleProp(GameEntity& tank, BattlePropType kind);
-
 private:
     struct Shell {
         GameEntity* entity = nullptr;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "game/battle/hud/ChartCtrl.h"
+#include "game/battle/systems/SkillRows.h"
 #include "game/battle/views/UpdateParticalPosition.h"
 #include "game/data/ConfigParse.h"
 #include "game/data/GlobalPersistanceData.h"
@@ -613,6 +614,10 @@ void TankCtrl::updateSkillEffect(GameEntity* entity) {
         default:
             break;
     }
+}
+
+float TankCtrl::ChargePitch(float seconds) {
+    return SkillRows::ChargeSoundPitch(seconds);
 }
 
 float TankCtrl::ChargeSeconds(const InputEntity& input) {

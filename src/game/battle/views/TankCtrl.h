@@ -167,7 +167,7 @@ public:
     // minute, 11 from ten minutes on.
     [[nodiscard]] static int SurvivalBucket(int seconds) { return seconds >= 600 ? 11 : seconds / 60 + 1; }
     // Pitch of the charged-shot sound for a charge time in seconds; 1 when the time is 0 or less.
-    [[nodiscard]] static float ChargePitch(float seconds) { return seconds > 0 ? 1.0f / seconds : 1.0f; }
+    [[nodiscard]] static float ChargePitch(float seconds);
 
     // The skin id of a tank as a number; nothing when it has none or it is not a number.
     [[nodiscard]] static std::optional<int> SkinOf(const GameEntity& tank);
