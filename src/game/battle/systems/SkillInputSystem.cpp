@@ -75,8 +75,10 @@ void SkillInputSystem::Handle(GameEntity& tank, InputEntity& input, const SkillR
             Record(tank, input).shield = false;
         }
     } else {
-        const float f = static_cast<float>(fps);
-        if (row.cd * f - row.time * f >= static_cast<float>(tick)) {
+        // Measured from the truncated cooldown the dash started with: against the untruncated
+        // one, a cooldown such as 11.5 s would end a 0.4 s dash in the pass it began.
+        const float started = static_cast<float>(SkillRows::WholeSecondsPasses(row.cd));
+        if (started - row.time * static_cast<float>(fps) >= static_cast<float>(tick)) {
             if (tank.hasCharging()) tank.RemoveCharging();
             if (tank.isChargeEffect()) tank.isChargeEffect(false);
             Record(tank, input).dash = false;

@@ -128,6 +128,27 @@ TEST_F(SkillInputTest, TheDashStartsWithItsSpeedAndEndsAtItsTimeLimit) {
     EXPECT_FALSE(tank->isChargeEffect());
 }
 
+// The dash lasts time x FPS passes from its start, also when the cooldown has a fraction that
+// the cooldown's passes drop (the shipped level-1 row: cd 11.5, time 0.4).
+TEST_F(SkillInputTest, TheDashLastsItsTimeWhateverFractionTheCooldownHas) {
+    struct Case {
+        const char* cd;
+        int lastPassWithDash;  ///< the counter value in the dash's last pass
+    };
+    int id = 0;
+    for (const Case& c : {Case{"11.5", 319}, Case{"11", 319}, Case{"10.9", 289}}) {
+        ChargeRow("0.4", "12", c.cd);
+        GameEntity* tank = MakeTank(++id);
+        InputEntity* in = MakeInput(id, SkillTypeEnum::Charge);
+        Release(tank);
+        ASSERT_TRUE(tank->hasCharging()) << c.cd;
+        PassTo(in, c.lastPassWithDash);
+        EXPECT_TRUE(tank->hasCharging()) << c.cd;
+        Pass();
+        EXPECT_FALSE(tank->hasCharging()) << c.cd;
+    }
+}
+
 // A row whose time outlasts its cooldown starts a dash while one still runs: it starts afresh.
 TEST_F(SkillInputTest, ADashOverARunningDashIsRenewed) {
     ChargeRow("12", "24", "1");
