@@ -3,6 +3,7 @@
 // offline scene returns to the menu.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "game/battle/systems/BattleSystemTypes.h"
@@ -151,6 +152,57 @@ INSTANTIATE_TEST_SUITE_P(Shipped, SceneFileTest,
                                            SceneCase{2, false, true}, SceneCase{3, false, true},
                                            SceneCase{4, false, true}, SceneCase{5, false, false},
                                            SceneCase{6, false, true}));
+
+// The zombies walk their lane along x: from the spawn point at -x to 2 short of the lane's box,
+// round the ring of the tower on it, to 3 past the box and into the base at +x. Each stop must
+// lie on the walkable mesh within the arrival distance, and each leg must be walkable.
+TEST_F(ScenesTest, EveryTowerDefenceLaneRunsAlongXOnWalkableGround) {
+    LoadingScenesCtrl::PrepareMap(6);
+    Frames(1);
+    engine->LoadScene(6);
+    Frames(3);
+    core::GameObject* spawns = core::GameObject::Find("ZombieContent");
+    core::GameObject* boxes = core::GameObject::Find("TankContent");
+    core::GameObject* base = core::GameObject::Find("TankBasePoint");
+    core::GameObject* into = core::GameObject::Find("IntoTankBasePoint");
+    ASSERT_TRUE(spawns && boxes && base && into);
+    ASSERT_EQ(spawns->transform()->childCount(), 4);
+    ASSERT_EQ(boxes->transform()->childCount(), 4);
+    const nav::NavMesh* mesh = nav::NavMeshSurface::Active();
+    ASSERT_NE(mesh, nullptr);
+    const float arrive = 0.3f;  // within the zombies' arrival distance
+    const core::Vector3 home = into->transform()->position();
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k + 1);
+        const core::Vector3 spawn = spawns->transform()->GetChild(k)->position();
+        core::Transform* box = boxes->transform()->GetChild(k);
+        EXPECT_EQ(box->gameObject()->tag(), "tankSpawnPoint");
+        const core::Vector3 b = box->position();
+        EXPECT_NEAR(spawn.z, b.z, 0.5f) << "a lane keeps its z";
+        EXPECT_LT(spawn.x, b.x - 2.0f) << "zombies come from -x";
+        EXPECT_GT(base->transform()->position().x, b.x + 3.0f) << "the base lies at +x";
+        const core::Vector3 beforeBox(b.x - 2.0f, 0, spawn.z);
+        const core::Vector3 pastBox(b.x + 3.0f, 0, spawn.z);
+        std::vector<core::Vector3> stops = {spawn, beforeBox};
+        for (int a = 0; a < 360; a += 45) {
+            const float r = static_cast<float>(a) * 3.14159265f / 180.0f;
+            stops.emplace_back(b.x + 1.5f * std::cos(r), 0, b.z + 1.5f * std::sin(r));  // the tower's ring
+        }
+        stops.push_back(pastBox);
+        stops.push_back(home);
+        for (size_t i = 0; i < stops.size(); ++i) {
+            SCOPED_TRACE(testing::PrintToString(stops[i]));
+            core::Vector3 on;
+            ASSERT_TRUE(mesh->SamplePosition(stops[i], arrive, on));
+            EXPECT_LT(core::Vector3(on.x - stops[i].x, 0, on.z - stops[i].z).Magnitude(), arrive);
+            if (i == 0) continue;
+            std::vector<core::Vector3> corners;
+            const bool ringPlace = i >= 2 && i + 2 < stops.size();  // each reached from before the box
+            const core::Vector3 from = ringPlace ? beforeBox : stops[i - 1];
+            EXPECT_EQ(mesh->CalculatePath(from, stops[i], corners), nav::PathStatus::Complete);
+        }
+    }
+}
 
 TEST_F(ScenesTest, OnlyTheFirstMusicHostAndBackStackStayForTheRun) {
     engine->LoadScene(0);

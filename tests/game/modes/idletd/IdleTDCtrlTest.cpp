@@ -107,7 +107,7 @@ TEST_F(IdleTDCtrlTest, TheCountdownEndStartsTheSavedWaveWithItsCounterAndTheBase
     EXPECT_EQ(base->viewAsset().assetName, "TankBase");
     EXPECT_FLOAT_EQ(base->health().Health, 2000.0f);
     EXPECT_FLOAT_EQ(base->currentHealth().currentHealth, 2000.0f);
-    EXPECT_FLOAT_EQ(base->position().position.z, -12.0f);
+    EXPECT_FLOAT_EQ(base->position().position.x, 9.0f);
     EXPECT_TRUE(base->render().isRender);
     GameEvent::onLevelChange.RemoveListener(this);
 }
@@ -118,7 +118,7 @@ TEST_F(IdleTDCtrlTest, LanesAndBoxesBecomeNumberedEntities) {
         SCOPED_TRACE(k);
         GameEntity* point = Point(k);
         ASSERT_NE(point, nullptr);
-        EXPECT_FLOAT_EQ(point->position().position.x, 10.0f * k);
+        EXPECT_FLOAT_EQ(point->position().position.z, 10.0f * k);
         EXPECT_FLOAT_EQ(point->spawnRange().rangeX, 2.0f);
         EXPECT_EQ(ctrl->spawnPointIdxDic.at("Box" + std::to_string(k)), k);
         EXPECT_TRUE(ctrl->spawnLightDic.at(k));

@@ -60,22 +60,23 @@ protected:
         UseTables();
     }
 
-    // "ZombieContent" and "TankContent" with four children each, boxes with their light and
-    // lock children, "TankBasePoint", then the controller.
+    // "ZombieContent" and "TankContent" with four children each (lanes along x: graves at -x,
+    // boxes on their lanes, the base at +x), boxes with their light and lock children,
+    // "TankBasePoint", then the controller.
     IdleTDCtrl* MakeScene() {
         core::GameObject* zombies = core::GameObject::Create("ZombieContent");
         core::GameObject* boxes = core::GameObject::Create("TankContent");
         for (int k = 1; k <= 4; ++k) {
             core::GameObject* point = core::GameObject::Create("Spawn" + std::to_string(k), zombies->transform());
-            point->transform()->SetPosition({10.0f * k, 0, 30});
+            point->transform()->SetPosition({-24, 0, 10.0f * k});
             core::GameObject* box = core::GameObject::Create("Box" + std::to_string(k), boxes->transform());
-            box->transform()->SetPosition({10.0f * k, 0, 5});
+            box->transform()->SetPosition({2, 0, 10.0f * k});
             core::GameObject::Create("lightSprite", box->transform());
             core::GameObject* lock = core::GameObject::Create("lockUI", box->transform());
             core::GameObject* text = core::GameObject::Create("unlockDesTxt", lock->transform());
             text->AddComponent<render::TextRenderer>();
         }
-        core::GameObject::Create("TankBasePoint")->transform()->SetPosition({0, 0, -12});
+        core::GameObject::Create("TankBasePoint")->transform()->SetPosition({9, 0, 0});
         ctrlGo = core::GameObject::Create("IdleTDCtrl");
         return ctrlGo->AddComponent<IdleTDCtrl>();
     }
