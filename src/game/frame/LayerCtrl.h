@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/physics/LayerMask.h"
 
 class LayerCtrl : public core::Behaviour {
 public:
@@ -22,6 +23,12 @@ public:
     int TankMask = 0, ShellMask = 0, SceneMask = 0, PropMask = 0, DefaultMask = 0, IgnoreRaycastLayerMask = 0,
         MagnetMask = 0, PhysicsMoveMask = 0, GrassMask = 0, SpikeweedMask = 0, WoodMask = 0, PropModle = 0, Mine = 0,
         AirDrop = 0;
+
+    // A scene mask, or the bit of its layer when the scene left the mask unset (0).
+    [[nodiscard]] static constexpr physics::LayerMask MaskOr(int mask, int layer) {
+        if (mask != 0) return static_cast<physics::LayerMask>(mask);
+        return layer >= 0 ? physics::MaskOf(layer) : 0u;
+    }
 };
 
 void RegisterLayerCtrlType();

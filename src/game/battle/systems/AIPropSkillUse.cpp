@@ -29,10 +29,6 @@ Vector3 PositionOf(const GameEntity& e) {
 Vector3 Flat(Vector3 v) {
     return {v.x, 0, v.z};
 }
-physics::LayerMask MaskOr(int mask, int layer) {
-    if (mask != 0) return static_cast<physics::LayerMask>(mask);
-    return layer >= 0 ? physics::MaskOf(layer) : 0u;
-}
 void Release(GameEntity& tank) {
     tank.ReplaceSkillPutDown(SkillPutDownType::Up);
 }
@@ -102,8 +98,8 @@ void AIPropSkillUse::followSkill(GameEntity& tank, GameEntity& target) {
         case SkillTypeEnum::Charge: {
             const LayerCtrl* layers = LayerCtrl::instance;
             if (layers == nullptr) return;
-            const physics::LayerMask mask =
-                MaskOr(layers->TankMask, layers->TankLayer) | MaskOr(layers->SceneMask, layers->SceneLayer);
+            const physics::LayerMask mask = LayerCtrl::MaskOr(layers->TankMask, layers->TankLayer) |
+                                            LayerCtrl::MaskOr(layers->SceneMask, layers->SceneLayer);
             const Vector3 from = PositionOf(tank);
             const Vector3 to = PositionOf(target);
             const float length = Vector3::Distance(from, to);
@@ -127,7 +123,7 @@ void AIPropSkillUse::shield(GameEntity& tank) {
     if (SkillOf(tank) != SkillTypeEnum::Shield || !tank.hasAIConfigure() || !tank.aIConfigure().useSkill) return;
     const LayerCtrl* layers = LayerCtrl::instance;
     if (layers == nullptr) return;
-    const physics::LayerMask mask = MaskOr(layers->ShellMask, layers->ShellLayer);
+    const physics::LayerMask mask = LayerCtrl::MaskOr(layers->ShellMask, layers->ShellLayer);
     const AIConfigureComponent& ai = tank.aIConfigure();
     if (mask == 0 || !(ai.area > 0)) return;
     const Vector3 me = PositionOf(tank);

@@ -21,12 +21,6 @@ namespace {
 using core::Vector3;
 using Mode = GlobalPersistanceData::GameMode;
 
-// A scene mask, or the bit of its layer when the scene left the mask unset.
-physics::LayerMask MaskOr(int mask, int layer) {
-    if (mask != 0) return static_cast<physics::LayerMask>(mask);
-    return layer >= 0 ? physics::MaskOf(layer) : 0u;
-}
-
 bool IsDead(const GameEntity& e) {
     return e.hasNoHealth() && e.noHealth().noHealth;
 }
@@ -136,9 +130,9 @@ bool AIUpdateSystem::Seen(const GameEntity* entity) const {
 void AIUpdateSystem::Sense(GameEntity& tank) {
     const LayerCtrl* layers = LayerCtrl::instance;
     if (layers == nullptr) return;
-    const physics::LayerMask mask = MaskOr(layers->TankMask, layers->TankLayer) |
-                                    MaskOr(layers->PropMask, layers->PropLayer) |
-                                    MaskOr(layers->AirDrop, layers->AirDropLayer);
+    const physics::LayerMask mask = LayerCtrl::MaskOr(layers->TankMask, layers->TankLayer) |
+                                    LayerCtrl::MaskOr(layers->PropMask, layers->PropLayer) |
+                                    LayerCtrl::MaskOr(layers->AirDrop, layers->AirDropLayer);
     const Vector3 at = PositionOf(tank);
     const float area = tank.aIConfigure().area;
     if (!(area > 0)) return;  // senses nothing (and scores nothing over a zero area)
@@ -316,7 +310,7 @@ bool AIUpdateSystem::hasObstacle(Vector3 from, Vector3 to) {
     // Two tanks on one spot have nothing between them (and a ray needs a direction).
     if (!(length > 0)) return false;
     const LayerCtrl* layers = LayerCtrl::instance;
-    const physics::LayerMask mask = layers != nullptr ? MaskOr(layers->SceneMask, layers->SceneLayer) : 0u;
+    const physics::LayerMask mask = layers != nullptr ? LayerCtrl::MaskOr(layers->SceneMask, layers->SceneLayer) : 0u;
     if (mask == 0) return false;
     return physics::Physics::Raycast(origin, {to.x - from.x, 0, to.z - from.z}, length, mask);
 }

@@ -13,12 +13,6 @@
 
 namespace {
 
-// A mask the scene leaves at 0 stands for its layer alone.
-physics::LayerMask MaskOr(int mask, int layer) {
-    if (mask != 0) return static_cast<physics::LayerMask>(mask);
-    return layer >= 0 ? physics::MaskOf(layer) : 0u;
-}
-
 void EndDash(GameEntity& tank) {
     if (tank.hasCharging()) tank.RemoveCharging();
     tank.isChargeEffect(false);
@@ -66,8 +60,9 @@ void ChargingSystem::Dash(GameEntity& tank) {
 
     const core::Vector3 from = tank.hasPosition() ? tank.position().position : t->position();
     const LayerCtrl* layers = LayerCtrl::instance;
-    const physics::LayerMask mask =
-        layers ? MaskOr(layers->SceneMask, layers->SceneLayer) | MaskOr(layers->TankMask, layers->TankLayer) : 0u;
+    const physics::LayerMask mask = layers ? LayerCtrl::MaskOr(layers->SceneMask, layers->SceneLayer) |
+                                                 LayerCtrl::MaskOr(layers->TankMask, layers->TankLayer)
+                                           : 0u;
     const core::Vector3 ahead = t->forward();
     const float length = step.Magnitude() + 1.0f;
     const core::Vector3 raised = from + t->up() * 0.3f;
