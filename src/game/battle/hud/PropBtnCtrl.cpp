@@ -12,8 +12,11 @@
 #include "game/frame/AudioController.h"
 #include "game/frame/FPSCtrl.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
 namespace {
@@ -31,6 +34,7 @@ bool ModeHasProps() {
 
 void PropBtnCtrl::OnStart() {
     hide();
+    Layout();
     GameEvent::evtGameOver.AddListener(this, &PropBtnCtrl::resetHide);
     listening_ = true;
     if (!ModeHasProps()) {
@@ -84,8 +88,55 @@ void PropBtnCtrl::resetHide(GameOverOperationType type) {
     hide();
 }
 
-// The icons per carried kind come with the button's art; until then showing is the state alone.
-void PropBtnCtrl::show(bool /*type*/, PropsModleType /*kind*/, BattlePropType /*propType*/) {
+void PropBtnCtrl::Layout() {
+    PosX = x();
+    PosY = y();
+    ui::Button* button = propBtn.Get();
+    auto* rect = button ? button->gameObject()->GetComponent<ui::RectTransform>() : nullptr;
+    if (!rect) return;
+    setThisPosition(rect);
+    const bool left = Profile().UseLeftHanded();
+    const core::Vector2 corner = left ? core::Vector2{0, 0} : core::Vector2{1, 0};
+    rect->SetAnchorMin(corner);
+    rect->SetAnchorMax(corner);
+    rect->SetAnchoredPosition({left ? -PosX : PosX, PosY});
+}
+
+const std::string* PropBtnCtrl::IconFor(bool type, PropsModleType kind, BattlePropType propType) const {
+    if (type) {
+        switch (kind) {
+            case PropsModleType::Health:
+                return &healthSprite;
+            case PropsModleType::Grass:
+                return &grassSprite;
+            case PropsModleType::Mine:
+                return &mineSprite;
+            case PropsModleType::Brambles:
+                return &bramblesSprite;
+            case PropsModleType::MoreAttack:
+                return &moreAttackSprite;
+            default:
+                return nullptr;
+        }
+    }
+    switch (propType) {
+        case BattlePropType::grass:
+            return &grassSprite;
+        case BattlePropType::blood:
+            return &healthSprite;
+        case BattlePropType::moreAttack:
+            return &moreAttackSprite;
+        case BattlePropType::petrifaction:
+            return &petrifactionSprite;
+        default:
+            return nullptr;
+    }
+}
+
+void PropBtnCtrl::show(bool type, PropsModleType kind, BattlePropType propType) {
+    if (!type) core::Logger::Debug(core::Str("PropBtnCtrl battle prop: ", static_cast<int>(propType)));
+    if (const std::string* icon = IconFor(type, kind, propType))
+        if (ui::Image* image = propIconImg.Get()) image->SetSprite(*icon);
     shown_ = true;
     if (ui::CanvasGroup* group = canvasGroup.Get()) {
         group->SetAlpha(1);
@@ -142,5 +193,14 @@ void PropBtnCtrl::UseBattleProp(GameEntity* tank, BattlePropType kind) {
 void RegisterPropBtnCtrlType() {
     core::RegisterType<PropBtnCtrl, UIBase>("PropBtnCtrl")
         .Field("propBtn", &PropBtnCtrl::propBtn)
-        .Field("canvasGroup", &PropBtnCtrl::canvasGroup);
+        .Field("canvasGroup", &PropBtnCtrl::canvasGroup)
+        .Field("propIconImg", &PropBtnCtrl::propIconImg)
+        .Field("healthSprite", &PropBtnCtrl::healthSprite)
+        .Field("grassSprite", &PropBtnCtrl::grassSprite)
+        .Field("mineSprite", &PropBtnCtrl::mineSprite)
+        .Field("bramblesSprite", &PropBtnCtrl::bramblesSprite)
+        .Field("moreAttackSprite", &PropBtnCtrl::moreAttackSprite)
+        .Field("petrifactionSprite", &PropBtnCtrl::petrifactionSprite)
+        .Field("PosX", &PropBtnCtrl::PosX)
+        .Field("PosY", &PropBtnCtrl::PosY);
 }

@@ -2,6 +2,8 @@
 // tank carries, by a tap or by the E key.
 #pragma once
 
+#include <string>
+
 #include "game/ecs/GameEcs.h"
 #include "game/frame/GameEvent.h"
 #include "game/frame/UIBase.h"
@@ -13,6 +15,7 @@
 namespace ui {
 class Button;
 class CanvasGroup;
+class Image;
 }  // namespace ui
 
 // Shown whenever the player's tank picks something up (its HaveWhichPropType is updated), hidden
@@ -26,6 +29,9 @@ public:
 
     core::Ref<ui::Button> propBtn;           ///< optional: the key works without it
     core::Ref<ui::CanvasGroup> canvasGroup;  ///< optional: shows or hides the button
+    core::Ref<ui::Image> propIconImg;        ///< the carried item's icon
+    std::string healthSprite, grassSprite, mineSprite, bramblesSprite, moreAttackSprite, petrifactionSprite;
+    float PosX = -497, PosY = 247;  ///< replaced on the first frame by the layout values
 
     ecs::Group* tanks = nullptr;             ///< Tank + HaveWhichPropType
     ecs::EntityHandle<GameEntity> myEntity;  ///< the player's tank, cached on first use
@@ -43,9 +49,12 @@ public:
     void hide();
 
     [[nodiscard]] bool shown() const { return shown_; }
+    // The icon of a carried item; null for an empty kind.
+    [[nodiscard]] const std::string* IconFor(bool type, PropsModleType kind, BattlePropType propType) const;
 
 private:
     GameEntity* MyTank();
+    void Layout();
     // Applies a prop model; true when the carried item is used up.
     bool UseModle(GameEntity* tank, PropsModleType kind);
     void UseBattleProp(GameEntity* tank, BattlePropType kind);

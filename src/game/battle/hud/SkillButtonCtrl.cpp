@@ -1,14 +1,41 @@
-// The active-skill button: its record entity, press and release, and the J key.
+// The active-skill button: its record entity, icon, cooldown fill, press and release, and the J key.
 #include "game/battle/hud/SkillButtonCtrl.h"
 
 #include "game/battle/hud/GameOverUIController.h"
 #include "game/battle/systems/JoystickInputSystem.h"
+#include "game/data/ConfigParse.h"
 #include "game/data/GlobalPersistanceData.h"
 #include "game/data/MyInfoData.h"
 #include "game/frame/AudioController.h"
-#include "platform/core/TypeRegistry.h"
+#include "game/frame/FPSCtrl.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+bool core::FieldTraits<SkillImageClass>::Parse(const Json& j, SkillImageClass& out, std::string& err) {
+    if (!j.is_object()) return err = "expected {\"skillType\": N, \"img\": \"sprite\"}", false;
+    if (const auto it = j.find("skillType");
+        it != j.end() && !FieldTraits<SkillTypeEnum>::Parse(*it, out.skillType, err))
+        return err = "skillType: " + err, false;
+    if (const auto it = j.find("img"); it != j.end() && !FieldTraits<std::string>::Parse(*it, out.img, err))
+        return err = "img: " + err, false;
+    return true;
+}
+
+namespace {
+
+constexpr SkillTypeEnum kKinds[4] = {SkillTypeEnum::xuliFire, SkillTypeEnum::SpeedUp, SkillTypeEnum::Shield,
+                                     SkillTypeEnum::Charge};
+
+int KindIndex(SkillTypeEnum skill) {
+    for (int i = 0; i < 4; ++i)
+        if (kKinds[i] == skill) return i;
+    return -1;
+}
+
+}  // namespace
 
 void SkillButtonCtrl::OnStart() {
     GameEvent::evtGameOver.AddListener(this, &SkillButtonCtrl::GameOver);
@@ -22,13 +49,26 @@ void SkillButtonCtrl::OnStart() {
     // A replace raises "added" as well, so these hear every new value.
     gameListeners_.Listen(game, skills, ecs::GroupListeners::On::Added,
                           [this](ecs::Entity* e) { updateSkill(static_cast<GameEntity*>(e)); });
+    ecs::Group& cd = input.GetGroup(InputMatcher::AllOf({InputMatcher::SkillButton(), InputMatcher::CoolDown()}));
+    inputListeners_.Listen(input, cd, ecs::GroupListeners::On::Added,
+                           [this](ecs::Entity* e) { updateCD(static_cast<InputEntity*>(e)); });
     ecs::Group& count = input.GetGroup(InputMatcher::AllOf({InputMatcher::SkillButton(), InputMatcher::InputCount()}));
     inputListeners_.Listen(input, count, ecs::GroupListeners::On::Added,
                            [this](ecs::Entity* e) { updateCount(static_cast<InputEntity*>(e)); });
-    ecs::Group& cooldowns = input.GetGroup(
-        InputMatcher::AllOf({InputMatcher::InputSkill(), InputMatcher::CoolDown(), InputMatcher::InputID()}));
-    inputListeners_.Listen(input, cooldowns, ecs::GroupListeners::On::Added,
-                           [this](ecs::Entity* e) { updateCD(static_cast<InputEntity*>(e)); });
+    const ecs::Matcher* kinds[4] = {&InputMatcher::InputxuliFire(), &InputMatcher::InputSpeedUpSkill(),
+                                    &InputMatcher::InputShieldSkill(), &InputMatcher::InputChargeSkill()};
+    for (int i = 0; i < 4; ++i) {
+        skillInputs_[i] = &input.GetGroup(InputMatcher::AllOf(
+            {*kinds[i], InputMatcher::InputSkill(), InputMatcher::CoolDown(), InputMatcher::InputID()}));
+        inputListeners_.Listen(input, *skillInputs_[i], ecs::GroupListeners::On::Added,
+                               [this](ecs::Entity* e) { mirrorCD(static_cast<InputEntity*>(e)); });
+    }
+    if (ui::Image* panel = SkillDescription.Get()) {
+        descriptionGroup_ = panel->gameObject()->GetComponent<ui::CanvasGroup>();
+        if (!descriptionGroup_) descriptionGroup_ = panel->gameObject()->AddComponent<ui::CanvasGroup>();
+        descriptionGroup_->SetAlpha(0);
+    }
+    Layout();
 
     input.isSkillButton(true);
     InputEntity* button = input.skillButtonEntity();
@@ -40,9 +80,25 @@ void SkillButtonCtrl::OnStart() {
             trigger->Add(ui::EventTrigger::Type::PointerDown, [this](ui::PointerEventData&) { OnButtonDown(); });
         upListener_ = trigger->Add(ui::EventTrigger::Type::PointerUp, [this](ui::PointerEventData&) { OnButtonUp(); });
     }
+    if (ui::Image* fill = CDImage.Get()) fill->SetFillAmount(0);
     Hide();
     // A tank that chose its skill before the button started.
     if (GameEntity* tank = MyTank()) updateSkill(tank);
+}
+
+void SkillButtonCtrl::Layout() {
+    ui::EventTrigger* trigger = skillBtn.Get();
+    auto* rect = trigger ? trigger->gameObject()->GetComponent<ui::RectTransform>() : nullptr;
+    PosX = x();
+    PosY = y();
+    if (!rect) return;
+    setThisPosition(rect);
+    // No wide-screen inset here, unlike the fire button.
+    const bool left = GlobalPersistanceData::Instance().UseLeftHanded();
+    const core::Vector2 corner = left ? core::Vector2{0, 0} : core::Vector2{1, 0};
+    rect->SetAnchorMin(corner);
+    rect->SetAnchorMax(corner);
+    rect->SetAnchoredPosition({left ? -PosX : PosX, PosY});
 }
 
 void SkillButtonCtrl::OnUpdate() {
@@ -64,6 +120,7 @@ void SkillButtonCtrl::OnDestroy() {
     gameListeners_.Clear();
     inputListeners_.Clear();
     gameEntity = nullptr;
+    for (ecs::Group*& group : skillInputs_) group = nullptr;
     if (ui::EventTrigger* trigger = skillBtn.Get()) {
         if (downListener_) trigger->Remove(ui::EventTrigger::Type::PointerDown, downListener_);
         if (upListener_) trigger->Remove(ui::EventTrigger::Type::PointerUp, upListener_);
@@ -76,6 +133,15 @@ GameEntity* SkillButtonCtrl::MyTank() const {
     GameEntity* mine = nullptr;
     for (GameEntity* tank : gameEntity->GetEntities<GameEntity>())
         if (tank->hasID() && tank->iD().ID == MyInfoData::ID && !tank->isDestroy()) mine = tank;
+    return mine;
+}
+
+InputEntity* SkillButtonCtrl::MySkillInput(SkillTypeEnum skill) const {
+    const int k = KindIndex(skill);
+    if (k < 0 || !skillInputs_[k]) return nullptr;
+    InputEntity* mine = nullptr;
+    for (InputEntity* in : skillInputs_[k]->GetEntities<InputEntity>())
+        if (in->inputID().id == MyInfoData::ID && !in->isInputDestroy()) mine = in;
     return mine;
 }
 
@@ -96,11 +162,20 @@ void SkillButtonCtrl::OnButtonUp() {
 
 void SkillButtonCtrl::updateSkill(GameEntity* tank) {
     if (!tank->hasID() || tank->iD().ID != MyInfoData::ID || !tank->hasSkillType()) return;
-    if (tank->skillType().skill == SkillTypeEnum::none) {
+    const SkillTypeEnum skill = tank->skillType().skill;
+    if (KindIndex(skill) < 0) {
         Hide();
-    } else {
-        Show();
+        return;
     }
+    Show();
+    ui::Image* icon = SkillImage.Get();
+    if (!icon) return;
+    // With several entries for one skill the last one wins.
+    for (const SkillImageClass& entry : SkillSprites)
+        if (entry.skillType == skill) {
+            icon->SetSprite(entry.img);
+            icon->SetNativeSize();
+        }
 }
 
 void SkillButtonCtrl::updateCount(InputEntity* button) {
@@ -115,10 +190,47 @@ core::Routine SkillButtonCtrl::BackToNone() {
     if (GameEntity* tank = MyTank()) tank->ReplaceSkillPutDown(SkillPutDownType::None);
 }
 
-void SkillButtonCtrl::updateCD(InputEntity* skillInput) {
+void SkillButtonCtrl::mirrorCD(InputEntity* skillInput) {
     if (!skillInput->hasInputID() || skillInput->inputID().id != MyInfoData::ID || !skillInput->hasCoolDown()) return;
     if (skillInput->isInputDestroy()) return;
     if (InputEntity* button = SkillButtonEntity.Get()) button->ReplaceCoolDown(skillInput->coolDown().tick);
+}
+
+const std::string* SkillButtonCtrl::CdCell(SkillTypeEnum skill, int level) {
+    switch (skill) {
+        case SkillTypeEnum::xuliFire:
+            if (const XuliFireConfigure* row = MyInfoData::getXuliFireConfigure(level)) return &row->cd;
+            return nullptr;
+        case SkillTypeEnum::SpeedUp:
+            if (const SpeedUpConfigure* row = MyInfoData::getSpeedUpConfigure(level)) return &row->cd;
+            return nullptr;
+        case SkillTypeEnum::Shield:
+            if (const ShieldConfigure* row = MyInfoData::getShieldConfigure(level)) return &row->cd;
+            return nullptr;
+        case SkillTypeEnum::Charge:
+            if (const ChargeConfigure* row = MyInfoData::getChargeConfigure(level)) return &row->cd;
+            return nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+float SkillButtonCtrl::Fill(int tick, const std::string* cd) {
+    if (!cd) return 0.0f;
+    const std::optional<int> seconds = configparse::ParseInt(*cd);
+    if (!seconds || *seconds <= 0) return 0.0f;
+    return static_cast<float>(tick) / static_cast<float>(*seconds * FPSCtrl::FPS);
+}
+
+void SkillButtonCtrl::updateCD(InputEntity* button) {
+    ui::Image* fill = CDImage.Get();
+    if (!fill || !button->hasCoolDown()) return;
+    GameEntity* tank = MyTank();
+    if (!tank) return fill->SetFillAmount(0);
+    const SkillTypeEnum skill = tank->skillType().skill;
+    InputEntity* in = MySkillInput(skill);
+    const std::string* cd = in && in->hasLevel() ? CdCell(skill, in->level().level) : nullptr;
+    fill->SetFillAmount(Fill(button->coolDown().tick, cd));
 }
 
 void SkillButtonCtrl::GameOver(GameOverOperationType type) {
@@ -127,24 +239,23 @@ void SkillButtonCtrl::GameOver(GameOverOperationType type) {
 
 void SkillButtonCtrl::Show() {
     shown_ = true;
-    if (ui::CanvasGroup* group = canvasGroup.Get()) {
-        group->SetAlpha(1);
-        group->interactable = true;
-        group->blocksRaycasts = true;
-    }
+    if (ui::EventTrigger* trigger = skillBtn.Get(); trigger && !trigger->gameObject()->activeSelf())
+        trigger->gameObject()->SetActive(true);
 }
 
 void SkillButtonCtrl::Hide() {
     shown_ = false;
-    if (ui::CanvasGroup* group = canvasGroup.Get()) {
-        group->SetAlpha(0);
-        group->interactable = false;
-        group->blocksRaycasts = false;
-    }
+    if (ui::EventTrigger* trigger = skillBtn.Get(); trigger && trigger->gameObject()->activeSelf())
+        trigger->gameObject()->SetActive(false);
 }
 
 void RegisterSkillButtonCtrlType() {
     core::RegisterType<SkillButtonCtrl, UIBase>("SkillButtonCtrl")
         .Field("skillBtn", &SkillButtonCtrl::skillBtn)
-        .Field("canvasGroup", &SkillButtonCtrl::canvasGroup);
+        .Field("SkillImage", &SkillButtonCtrl::SkillImage)
+        .Field("CDImage", &SkillButtonCtrl::CDImage)
+        .Field("SkillDescription", &SkillButtonCtrl::SkillDescription)
+        .Field("SkillSprites", &SkillButtonCtrl::SkillSprites)
+        .Field("PosX", &SkillButtonCtrl::PosX)
+        .Field("PosY", &SkillButtonCtrl::PosY);
 }

@@ -1,11 +1,15 @@
 #include "game/battle/systems/BattleSystemTypes.h"
 
+#include "game/battle/hud/BackConfirmPanel.h"
+#include "game/battle/hud/BattleFPXCtrl.h"
+#include "game/battle/hud/FPXCtrl.h"
 #include "game/battle/hud/GameCanvasGroupCtrl.h"
 #include "game/battle/hud/GameOverUIController.h"
 #include "game/battle/hud/PropBtnCtrl.h"
 #include "game/battle/hud/SkillButtonCtrl.h"
 #include "game/battle/hud/PropUICtrl.h"
 #include "game/battle/hud/SkillTip.h"
+#include "game/battle/hud/SkillToggleItem.h"
 #include "game/battle/hud/TankUICtrl.h"
 #include "game/battle/hud/TimmingCtrl.h"
 #include "game/battle/hud/UpSkillCtrl.h"
@@ -88,6 +92,10 @@ void RegisterBattleSystemTypes() {
     RegisterTankNameCtrlType();
     RegisterTankUICtrlType();
     RegisterUpSkillCtrlType();
+    RegisterSkillToggleItemType();
+    RegisterBackConfirmPanelType();
+    RegisterBattleFPXCtrlType();
+    RegisterFPXCtrlType();
     RegisterCameraCtrlType();
     RegisterCameraMoveType();
     RegisterZombieCtrlType();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "game/battle/BattleFixture.h"
@@ -16,6 +17,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Widgets.h"
 
 namespace {
 
@@ -174,31 +177,83 @@ INSTANTIATE_TEST_SUITE_P(
                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PropBtnTest, AMineOfCountTwoLastsTwoUsesAndTheButtonStaysForTheSecond) {
-    for (auto& row : tables->_PropsModleMine) row.Count = "2";
+class PropBtnMineTest : public PropBtnTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PropBtnMineTest, AMineOfCountNLastsNTapsAndTheButtonGoesWithTheLast) {
+    const int n = GetParam();
+    for (auto& row : tables->_PropsModleMine) row.Count = std::to_string(n);
     Start();
     Contexts& contexts = Contexts::sharedInstance();
     ecs::Feature list{"list"};
     list.Emplace<MineSkillSystem>(contexts);
-    const auto mines = [&] { return game().GetGroup(GameMatcher::Mine()).Count(); };
+    const auto mines = [&] { return static_cast<int>(game().GetGroup(GameMatcher::Mine()).Count()); };
 
     tank->ReplaceHaveWhichPropType(PropsModleType::Mine, true, BattlePropType::none);
-    PressUseKey();
+    for (int tap = 1; tap <= n; ++tap) {
+        ASSERT_TRUE(button->shown()) << "tap " << tap;
+        button->propBtn->Press();
+        list.Execute();
+        EXPECT_EQ(mines(), tap);
+        const bool last = tap == n;
+        EXPECT_EQ(button->shown(), !last) << "tap " << tap;
+        EXPECT_EQ(tank->haveWhichPropType().propsType, last ? PropsModleType::none : PropsModleType::Mine);
+    }
+    EXPECT_FALSE(tank->hasMinePropSkill());
+    PressUseKey();  // hidden: the key does nothing
     list.Execute();
-    EXPECT_EQ(mines(), 1);
-    EXPECT_TRUE(button->shown());
-    EXPECT_EQ(tank->haveWhichPropType().propsType, PropsModleType::Mine);
+    EXPECT_EQ(mines(), n);
+}
 
+INSTANTIATE_TEST_SUITE_P(Counts, PropBtnMineTest, ::testing::Values(1, 2, 3));
+
+TEST_F(PropBtnTest, AMineTapWithNoMineAndNoRowEmptiesTheSlot) {
+    tables->_PropsModleMine.clear();
+    Start();
+    tank->ReplaceHaveWhichPropType(PropsModleType::Mine, true, BattlePropType::none);
     PressUseKey();
-    list.Execute();
-    EXPECT_EQ(mines(), 2);
     EXPECT_FALSE(tank->hasMinePropSkill());
     EXPECT_FALSE(button->shown());
     EXPECT_EQ(tank->haveWhichPropType().propsType, PropsModleType::none);
+    EXPECT_TRUE(errors().empty()) << errors().front();
+}
 
-    PressUseKey();  // hidden: the key does nothing
-    list.Execute();
-    EXPECT_EQ(mines(), 2);
+TEST_F(PropBtnTest, ASecondPetrificationRenewsTheFirst) {
+    tank->AddBattlePetrifaction(40);
+    Start();
+    tank->ReplaceHaveWhichPropType(PropsModleType::none, false, BattlePropType::petrifaction);
+    PressUseKey();
+    ASSERT_TRUE(tank->hasBattlePetrifaction());
+    EXPECT_EQ(tank->battlePetrifaction().holdOnTime, 210);
+    EXPECT_FALSE(button->shown());
+    EXPECT_EQ(tank->haveWhichPropType().battlePropType, BattlePropType::none);
+    EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(PropBtnTest, TheIconFollowsTheCarriedKind) {
+    Start();
+    const struct {
+        bool modle;
+        PropsModleType kind;
+        BattlePropType drop;
+        const char* icon;
+    } cases[] = {
+        {true, PropsModleType::Health, BattlePropType::none, "UI/prop/health"},
+        {true, PropsModleType::Grass, BattlePropType::none, "UI/prop/grass"},
+        {true, PropsModleType::Mine, BattlePropType::none, "UI/prop/mine"},
+        {true, PropsModleType::Brambles, BattlePropType::none, "UI/prop/brambles"},
+        {true, PropsModleType::MoreAttack, BattlePropType::none, "UI/prop/moreAttack"},
+        {false, PropsModleType::none, BattlePropType::blood, "UI/prop/health"},
+        {false, PropsModleType::none, BattlePropType::grass, "UI/prop/grass"},
+        {false, PropsModleType::none, BattlePropType::moreAttack, "UI/prop/moreAttack"},
+        {false, PropsModleType::none, BattlePropType::petrifaction, "UI/prop/petrifaction"},
+        // An empty kind leaves the icon as it was.
+        {true, PropsModleType::none, BattlePropType::none, "UI/prop/petrifaction"},
+    };
+    for (const auto& c : cases) {
+        tank->ReplaceHaveWhichPropType(c.kind, c.modle, c.drop);
+        EXPECT_TRUE(button->shown());
+        EXPECT_EQ(button->propIconImg->sprite, c.icon) << static_cast<int>(c.kind) << "/" << static_cast<int>(c.drop);
+    }
 }
 
 TEST_F(PropBtnTest, AMissingRowSwitchesNothingOnButStillSpendsTheProp) {

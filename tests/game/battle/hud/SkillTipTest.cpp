@@ -7,6 +7,7 @@
 
 #include "game/battle/BattleFixture.h"
 #include "game/battle/hud/SkillTip.h"
+#include "game/frame/AudioController.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -67,6 +68,8 @@ TEST_F(SkillTipTest, TheBrokenStreakTextNamesNobody) {
     std::string expected = MainMenuUICtrl::getContentTxt("127");
     expected.erase(expected.find("{0}"), 3);
     EXPECT_EQ(text, expected);
+    for (const char* voice : {"kill1", "kill8"})
+        EXPECT_FALSE(AudioController::Instance().AudioDictionary.contains(voice)) << "no voice for a broken streak";
 }
 
 // A newer tip takes over at once and keeps its own full 2 s: the older tip's time does not

@@ -1,36 +1,59 @@
-// The level-up pick: an offer per level the player's tank reaches (each level of a jump, none for
-// a revive at the same level), the number keys picking by position from the oldest offer, the
-// chooser's event turned into a request for the player's tank, and keys held back while the
-// result screen shows.
+// The level-up chooser on the engine's clock: a chooser per level in order, opening 1.2 s after
+// the previous pick, level 1 starting the chain again, as many cards as readable names, one tap
+// locking every card, the number keys as taps, the tutorial's cue, and levels or names that are
+// no upgrade passed over with a report.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "game/battle/BattleFixture.h"
+#include "game/battle/hud/SkillToggleItem.h"
 #include "game/battle/hud/UpSkillCtrl.h"
 #include "game/battle/systems/JoystickInputSystem.h"
 #include "game/frame/GameEvent.h"
+#include "game/menus/MainMenuUICtrl.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Widgets.h"
 
 namespace {
 
 class UpSkillCtrlTest : public battle_test::BattleTest {
 protected:
     UpSkillCtrlTest() {
+        tables->_UpSkill = {
+            {"1", {"Attack", "Crit", "Health"}},
+            {"2", {"MoveSpeed", "speedUp", "Shield", "Charge"}},
+            {"3", {"NoSuchUpgrade", "Health"}},
+            {"4", {"Nothing"}},
+            {"5", {"Shield"}},
+        };
+        UseTables();
         input::Input::Reset();
         input::Input::Attach(*engine);
-        tank = game().CreateEntity();
-        tank->isTank(true);
-        tank->AddID(MyInfoData::ID);
-        tank->AddLevel(1);
-        ctrl = core::GameObject::Create("UpSkill")->AddComponent<UpSkillCtrl>();
+        auto asset = core::Resources::Load<core::TemplateAsset>("Scene/UpSkill");
+        EXPECT_TRUE(asset);
+        if (asset) root = core::Instantiate(*asset);
+        if (root) {
+            for (UpSkillCtrl* c : root->GetComponentsInChildren<UpSkillCtrl>(true)) (c->tablet() ? pad : ctrl) = c;
+        }
         Frames(1);
     }
     ~UpSkillCtrlTest() override {
         JoystickInputSystem::noMove = false;
+        GlobalPersistanceData::isGuidance = false;
         input::Input::Reset();
+    }
+    // The player's tank as the set-up writes it: added, then replaced with 1.
+    void MakeTank() {
+        tank = game().CreateEntity();
+        tank->isTank(true);
+        tank->AddID(MyInfoData::ID);
+        tank->AddLevel(1);
+        tank->ReplaceLevel(1);
     }
     void Press(int n) {
         const input::KeyCode key = UpSkillCtrl::kPickKeys[static_cast<std::size_t>(n - 1)];
@@ -45,71 +68,170 @@ protected:
             if (e->hasSkill()) out.push_back(e->skill());
         return out;
     }
-    std::vector<int> OfferedLevels() const {
-        std::vector<int> out;
-        for (const UpSkillCtrl::Offer& o : ctrl->offers()) out.push_back(o.level);
+    SkillToggleItem* Card(std::size_t i) const {
+        return ctrl->toggles[i]->gameObject()->GetComponent<SkillToggleItem>();
+    }
+    // The names on the cards showing.
+    std::vector<std::string> Cards() const {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < ctrl->toggles.size(); ++i)
+            if (ctrl->toggles[i]->gameObject()->activeInHierarchy()) out.push_back(Card(i)->skillName);
         return out;
     }
+    bool AnyCardTakesTaps() const {
+        for (const auto& t : ctrl->toggles)
+            if (t->IsInteractable()) return true;
+        return false;
+    }
 
-    GameEntity* tank = nullptr;
+    core::GameObject* root = nullptr;
     UpSkillCtrl* ctrl = nullptr;
+    UpSkillCtrl* pad = nullptr;
+    GameEntity* tank = nullptr;
 };
 
-TEST_F(UpSkillCtrlTest, EachNewLevelQueuesItsOfferOnce) {
+using Names = std::vector<std::string>;
+
+TEST_F(UpSkillCtrlTest, OnAPhoneOnlyThePhoneChooserStays) {
+    ASSERT_NE(ctrl, nullptr);
+    ASSERT_NE(pad, nullptr);
+    EXPECT_TRUE(ctrl->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(pad->gameObject()->activeSelf());
+    EXPECT_FALSE(ctrl->toggleGroup->activeSelf()) << "no cards before a level";
+}
+
+TEST_F(UpSkillCtrlTest, TheChoosersFollowOneAnotherALevelAtATime) {
+    ASSERT_NE(ctrl, nullptr);
+    MakeTank();
+    EXPECT_EQ(ctrl->shownLevel(), 1) << "level 1's chooser opens as the tank appears";
+    EXPECT_EQ(Cards(), (Names{"Attack", "Crit", "Health"}));
     tank->ReplaceLevel(2);
-    tank->ReplaceLevel(4);  // a jump: 3 and 4
-    tank->ReplaceLevel(4);  // a revive at the same level
-    EXPECT_EQ(OfferedLevels(), (std::vector<int>{2, 3, 4}));
-    for (const UpSkillCtrl::Offer& o : ctrl->offers()) EXPECT_FALSE(o.skills.empty());
-    // A computer tank's level is none of the chooser's business.
+    tank->ReplaceLevel(3);
+    EXPECT_EQ(ctrl->shownLevel(), 1) << "the first chooser stays until it is answered";
+    EXPECT_EQ(ctrl->waiting(), 3);
+
+    Frames(10);
+    ASSERT_TRUE(ctrl->Pick(1));
+    EXPECT_FALSE(AnyCardTakesTaps()) << "one tap locks every card";
+    EXPECT_FALSE(ctrl->Pick(0));
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(Requests()[0].level, 1);
+    EXPECT_EQ(Requests()[0].id, MyInfoData::ID);
+    EXPECT_EQ(Requests()[0].skillType, SkillType::Crit);
+
+    Frames(30);  // 1 s: the old cards are gone, the next not yet there
+    EXPECT_EQ(ctrl->shownLevel(), 0);
+    Frames(8);
+    EXPECT_EQ(ctrl->shownLevel(), 2);
+    EXPECT_EQ(Cards(), (Names{"MoveSpeed", "speedUp", "Shield", "Charge"}));
+    EXPECT_TRUE(AnyCardTakesTaps()) << "a new chooser unlocks its cards";
+
+    Press(4);  // the key taps the fourth card
+    ASSERT_EQ(Requests().size(), 2u);
+    EXPECT_EQ(Requests()[1].level, 2);
+    EXPECT_EQ(Requests()[1].skillType, SkillType::Charge);
+
+    Frames(40);
+    EXPECT_EQ(ctrl->shownLevel(), 3);
+    EXPECT_EQ(Cards(), (Names{"Health"})) << "the unreadable name loses only its card";
+    ASSERT_FALSE(errors().empty());
+    EXPECT_NE(errors().back().find("NoSuchUpgrade"), std::string::npos);
+    ctrl->Pick(0);
+    Frames(40);
+    EXPECT_EQ(ctrl->shownLevel(), 0) << "caught up with the tank";
+    EXPECT_EQ(ctrl->currentSkillLevel, 3);
+    EXPECT_EQ(Requests().size(), 3u);
+}
+
+TEST_F(UpSkillCtrlTest, ALevelWithNoUpgradeIsSkippedAndTheChainGoesOn) {
+    ASSERT_NE(ctrl, nullptr);
+    MakeTank();
+    ctrl->currentSkillLevel = 3;  // chosen up to 3
+    tank->ReplaceLevel(5);
+    tank->ReplaceLevel(4);
+    EXPECT_EQ(ctrl->shownLevel(), 0) << "level 4 offers nothing readable";
+    EXPECT_EQ(ctrl->currentSkillLevel, 4);
+    ASSERT_FALSE(errors().empty());
+    EXPECT_NE(errors().back().find("level 4"), std::string::npos);
+
+    ctrl->currentSkillLevel = 3;
+    ctrl->myLevel = 5;
+    ctrl->UpSkillLevelView(4);
+    EXPECT_EQ(ctrl->shownLevel(), 5) << "passed over 4 to the next level waiting";
+    EXPECT_EQ(Cards(), (Names{"Shield"}));
+}
+
+TEST_F(UpSkillCtrlTest, LevelOneStartsTheChainAgain) {
+    ASSERT_NE(ctrl, nullptr);
+    MakeTank();
+    ctrl->Pick(0);
+    Frames(40);
+    tank->ReplaceLevel(2);
+    EXPECT_EQ(ctrl->shownLevel(), 2);
+    ctrl->Pick(0);
+    Frames(40);
+    EXPECT_EQ(ctrl->currentSkillLevel, 2);
+    tank->ReplaceLevel(2);  // a revive at the same level opens nothing
+    EXPECT_EQ(ctrl->shownLevel(), 0);
+
+    tank->ReplaceLevel(1);  // a restart
+    EXPECT_EQ(ctrl->currentSkillLevel, 0);
+    EXPECT_EQ(ctrl->shownLevel(), 1);
+    EXPECT_EQ(Cards(), (Names{"Attack", "Crit", "Health"}));
+}
+
+TEST_F(UpSkillCtrlTest, AComputerTanksLevelOpensNothing) {
+    ASSERT_NE(ctrl, nullptr);
     GameEntity* other = game().CreateEntity();
     other->isTank(true);
-    other->AddID(100);
+    other->AddID(MyInfoData::ID + 1);
     other->AddLevel(1);
-    other->ReplaceLevel(9);
-    EXPECT_EQ(OfferedLevels(), (std::vector<int>{2, 3, 4}));
+    other->ReplaceLevel(1);
+    EXPECT_EQ(ctrl->shownLevel(), 0);
 }
 
-TEST_F(UpSkillCtrlTest, AKeyPicksByPositionFromTheOldestOffer) {
-    tank->ReplaceLevel(3);
-    const std::string second = ctrl->offers().front().skills.at(1);
-    Press(2);
-    std::vector<SkillComponent> made = Requests();
-    ASSERT_EQ(made.size(), 1u);
-    EXPECT_EQ(made[0].level, 2);
-    EXPECT_EQ(made[0].id, MyInfoData::ID);
-    EXPECT_STREQ(SkillTypeName(made[0].skillType), second.c_str());
-    EXPECT_EQ(OfferedLevels(), (std::vector<int>{3}));
-    // Held back under the back-confirm dialog.
+TEST_F(UpSkillCtrlTest, InTheTutorialOnlyTheExperienceStepOpensTheChooser) {
+    ASSERT_NE(ctrl, nullptr);
+    GlobalPersistanceData::isGuidance = true;
+    std::vector<GuidanceState> steps;
+    GameEvent::evtGameGuidance.AddListener(this, [&](GuidanceState s) { steps.push_back(s); });
+    MakeTank();
+    tank->ReplaceLevel(2);
+    EXPECT_EQ(ctrl->shownLevel(), 0);
+    GameEvent::evtGameGuidance.Raise(GuidanceState::OnEatEXP);
+    EXPECT_EQ(ctrl->shownLevel(), 2);
+    ctrl->Pick(0);
+    EXPECT_EQ(ctrl->currentSkillLevel, 2);
+    EXPECT_EQ(steps.back(), GuidanceState::OnUpSkill);
+    GameEvent::evtGameGuidance.RemoveListener(this);
+}
+
+TEST_F(UpSkillCtrlTest, TheKeysWaitWhileTheGameStandsStill) {
+    ASSERT_NE(ctrl, nullptr);
+    MakeTank();
     JoystickInputSystem::noMove = true;
     Press(1);
-    EXPECT_EQ(Requests().size(), 1u);
+    EXPECT_TRUE(Requests().empty());
     JoystickInputSystem::noMove = false;
-    Press(1);
-    made = Requests();
-    ASSERT_EQ(made.size(), 2u);
-    EXPECT_EQ(made[1].level, 3);
-    EXPECT_TRUE(ctrl->offers().empty());
-    Press(1);  // nothing left to pick
-    EXPECT_EQ(Requests().size(), 2u);
+    Press(3);
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(Requests()[0].skillType, SkillType::Health);
 }
 
-TEST_F(UpSkillCtrlTest, TheChoosersEventMakesARequestAndAnUnknownNameNone) {
-    TankUIEvent::evtCelectSkill.Raise("Shield", 7);
-    TankUIEvent::evtCelectSkill.Raise("Wings", 7);
-    const std::vector<SkillComponent> made = Requests();
-    ASSERT_EQ(made.size(), 1u);
-    EXPECT_EQ(made[0].skillType, SkillType::Shield);
-    EXPECT_EQ(made[0].level, 7);
-    EXPECT_EQ(made[0].id, MyInfoData::ID);
-}
-
-TEST_F(UpSkillCtrlTest, ALowerLevelStartsTheCountAgain) {
-    tank->ReplaceLevel(3);
-    tank->ReplaceLevel(1);  // rebuilt by a restart
-    EXPECT_TRUE(ctrl->offers().empty());
-    tank->ReplaceLevel(2);
-    EXPECT_EQ(OfferedLevels(), (std::vector<int>{2}));
+TEST_F(UpSkillCtrlTest, ACardIsLabelledByItsContentId) {
+    ASSERT_NE(ctrl, nullptr);
+    MakeTank();
+    // Attack's content ID 67 labels the card with text 216.
+    EXPECT_EQ(Card(0)->contentID, "67");
+    EXPECT_EQ(Card(0)->level, 1);
+    EXPECT_EQ(Card(0)->skillTxt->text, MainMenuUICtrl::getContentTxt("216"));
+    struct Row {
+        const char* content;
+        const char* label;
+    };
+    for (const Row& r : {Row{"66", "215"}, Row{"72", "231"}, Row{"76", "232"}, Row{"77", "233"}, Row{"84", "230"},
+                         Row{"85", "85"}, Row{"88", "88"}, Row{"65", ""}, Row{"89", ""}, Row{"", ""}})
+        EXPECT_EQ(SkillToggleItem::LabelFor(r.content), r.label) << r.content;
 }
 
 }  // namespace
