@@ -1,6 +1,8 @@
 #include "game/battle/systems/BattleSystemTypes.h"
 
+#include "game/battle/hud/FireButtonCtrl.h"
 #include "game/battle/hud/GameCanvasGroupCtrl.h"
+#include "game/battle/hud/JoystickCtrl.h"
 #include "game/battle/hud/GameOverUIController.h"
 #include "game/battle/hud/PropBtnCtrl.h"
 #include "game/battle/hud/SkillButtonCtrl.h"
@@ -61,6 +63,8 @@ void RegisterBattleSystemTypes() {
     RegisterSpikeweedCtrlType();
     RegisterSpikeWeedTimeCtrlType();
     RegisterGameCanvasGroupCtrlType();
+    RegisterFireButtonCtrlType();
+    RegisterJoystickCtrlType();
     RegisterGameOverUIControllerType();
     RegisterSkillTipType();
     core::RegisterType<CFXListCtrl>("CFXListCtrl");
