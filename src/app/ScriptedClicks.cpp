@@ -31,12 +31,39 @@ std::optional<core::Vector2> ScreenPoint(std::string_view text) {
 
 }  // namespace
 
-void RegisterClickFlag(core::FlagRegistry& registry, std::vector<core::FlagFrameFile>* slot) {
-    registry.AddFrameFile("--click",
-                          "click the middle of the user-interface object PATH (name or slash path) in frame FRAME, "
-                          "or the screen point X,Y (logical pixels, origin bottom-left) when PATH is two numbers "
-                          "(repeatable)",
-                          slot, "FRAME:PATH");
+std::optional<ScriptedClick> ParseClick(const std::string& text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos || colon + 1 == text.size()) return std::nullopt;
+    const std::string_view frames(text.data(), colon);
+    const std::size_t dash = frames.find('-');
+    auto frame = [](std::string_view part) -> std::optional<std::int64_t> {
+        std::int64_t value = 0;
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (part.empty() || error != std::errc() || end != part.data() + part.size() || value < 0) return std::nullopt;
+        return value;
+    };
+    const std::optional<std::int64_t> from = frame(frames.substr(0, dash));
+    const std::optional<std::int64_t> to = dash == std::string_view::npos ? from : frame(frames.substr(dash + 1));
+    if (!from || !to || *to < *from) return std::nullopt;
+    return ScriptedClick{*from, text.substr(colon + 1), *to};
+}
+
+void RegisterClickFlag(core::FlagRegistry& registry, std::vector<ScriptedClick>* slot) {
+    core::FlagSpec spec;
+    spec.name = "--click";
+    spec.kind = core::FlagKind::String;
+    spec.valueName = "FRAME[-FRAME]:PATH";
+    spec.help =
+        "press the middle of the user-interface object PATH (name or slash path) in frame FRAME, "
+        "or the screen point X,Y (logical pixels, origin bottom-left) when PATH is two numbers; "
+        "with a second FRAME the press is held until that frame (repeatable)";
+    spec.check = [](const core::FlagValue& v) -> std::optional<std::string> {
+        const std::string& text = std::get<std::string>(v);
+        if (ParseClick(text)) return std::nullopt;
+        return "expected FRAME[-FRAME]:PATH with frames from 0, the second not before the first, got \"" + text + "\"";
+    };
+    spec.apply = [slot](const core::FlagValue& v) { slot->push_back(*ParseClick(std::get<std::string>(v))); };
+    registry.Add(std::move(spec));
 }
 
 namespace {
@@ -97,25 +124,35 @@ void ClickScript::Attach(core::Engine& engine) {
 }
 
 void ClickScript::Run(std::int64_t frame) {
+    for (auto it = held_.begin(); it != held_.end();) {
+        if (it->release != frame) {
+            ++it;
+            continue;
+        }
+        input::Input::QueueMouseButton(0, false, it->at);
+        it = held_.erase(it);
+    }
     for (const ScriptedClick& click : clicks_) {
         if (click.frame != frame) continue;
-        if (const std::optional<core::Vector2> point = ScreenPoint(click.path)) {
-            input::Input::QueueMouseButton(0, true, *point);
-            input::Input::QueueMouseButton(0, false, *point);
+        std::optional<core::Vector2> at = ScreenPoint(click.path);
+        if (!at) {
+            core::GameObject* go = FindClickTarget(click.path, alias_);
+            auto* rect = go ? dynamic_cast<ui::RectTransform*>(go->transform()) : nullptr;
+            if (!rect) {
+                ++failed_;
+                core::ErrorChannel::Report(core::Str("--click ", click.frame, ":", click.path, ": no active ",
+                                                     go ? "user-interface " : "", "object there in that frame"));
+                continue;
+            }
+            at = rect->WorldRect().center();
+        }
+        input::Input::QueueMouseButton(0, true, *at);
+        if (click.to > click.frame) {
+            held_.push_back({click.to + 1, *at});
             continue;
         }
-        core::GameObject* go = FindClickTarget(click.path, alias_);
-        auto* rect = go ? dynamic_cast<ui::RectTransform*>(go->transform()) : nullptr;
-        if (!rect) {
-            ++failed_;
-            core::ErrorChannel::Report(core::Str("--click ", click.frame, ":", click.path, ": no active ",
-                                                 go ? "user-interface " : "", "object there in that frame"));
-            continue;
-        }
-        const core::Vector2 at = rect->WorldRect().center();
         // Down and up together show as a press this frame and a release the next.
-        input::Input::QueueMouseButton(0, true, at);
-        input::Input::QueueMouseButton(0, false, at);
+        input::Input::QueueMouseButton(0, false, *at);
     }
 }
 

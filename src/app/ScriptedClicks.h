@@ -1,11 +1,13 @@
 // Scripted clicks for headless runs: --click FRAME:PATH presses and releases the
 // mouse at the centre of a user-interface object, so a run can walk the screens
 // the way a person would, through the event system's own hit test; --click FRAME:X,Y
-// clicks a point of the logical screen (the battlefield, for tap aim).
+// clicks a point of the logical screen (the battlefield, for tap aim). FROM-TO:PATH
+// holds the press from one frame to the other (a charged shot, a held button).
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,12 +18,17 @@
 namespace app {
 
 struct ScriptedClick {
-    std::int64_t frame = 0;  ///< the engine frame whose input carries the click
+    std::int64_t frame = 0;  ///< the engine frame whose input carries the press
     std::string path;        ///< an active object by name or slash path ("Canvas/Panel/主界面/modes/Endless")
+    std::int64_t to = 0;     ///< the last frame the press is held, when after `frame`; it lifts in the next
+    bool operator==(const ScriptedClick&) const = default;
 };
 
-// Registers --click (repeatable) into `slot`.
-void RegisterClickFlag(core::FlagRegistry& registry, std::vector<core::FlagFrameFile>* slot);
+// "FRAME[-FRAME]:PATH" with frames from 0, the second not before the first, and a PATH; nothing otherwise.
+[[nodiscard]] std::optional<ScriptedClick> ParseClick(const std::string& text);
+
+// Registers --click (repeatable) into `slot`; a malformed value is a command-line error.
+void RegisterClickFlag(core::FlagRegistry& registry, std::vector<ScriptedClick>* slot);
 
 // A second name an object answers to in a click path, or empty. A panel is renamed after
 // its class when it opens, yet people write the name of the template it was made from.
@@ -46,7 +53,12 @@ public:
 
 private:
     void Run(std::int64_t frame);
+    struct Held {
+        std::int64_t release = 0;  ///< the frame whose input lifts it
+        core::Vector2 at;
+    };
     std::vector<ScriptedClick> clicks_;
+    std::vector<Held> held_;
     ClickAlias alias_;
     int failed_ = 0;
     core::Engine* engine_ = nullptr;

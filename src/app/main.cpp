@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
                     "headless: host ticks during which the window has no focus (the game pauses)", &unfocusedText);
     std::optional<std::int64_t> clockOffset;
     core::RegisterClockOffsetFlag(flags, &clockOffset);
-    std::vector<core::FlagFrameFile> clickFlags;
+    std::vector<app::ScriptedClick> clickFlags;
     app::RegisterClickFlag(flags, &clickFlags);
     std::vector<app::ScriptedPress> pressFlags;
     app::RegisterPressFlag(flags, &pressFlags);
@@ -195,8 +195,7 @@ int main(int argc, char** argv) {
         bool reward = w.ShowingKind() == native::AdvertKind::Reward;
         render::DrawAdvertOverlay(list, reward ? "Rewarded video" : "Advert", w.RemainingSeconds());
     });
-    std::vector<app::ScriptedClick> clicks;
-    for (const core::FlagFrameFile& c : clickFlags) clicks.push_back({c.frame, c.file});
+    std::vector<app::ScriptedClick> clicks = std::move(clickFlags);
     // A panel also answers to its template's name ("主界面" for the main menu).
     app::ClickScript clickScript(std::move(clicks), [](const core::GameObject& go) -> std::string {
         const auto* panel = go.GetComponent<PanelBase>();

@@ -6,6 +6,7 @@
 #include "platform/core/Template.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/Widgets.h"
 #include "support/EngineFixture.h"
@@ -118,14 +119,37 @@ TEST_F(ScriptedClicksTest, APathStepMatchesANameOrItsAlias) {
     EXPECT_EQ(script.failed(), 0);
 }
 
-TEST(ClickFlag, ParsesFrameAndPath) {
+// A range holds the press: down in its first frame, up in the frame after its last, at the same
+// point; a single frame is a click as before.
+TEST_F(ScriptedClicksTest, ARangeHoldsThePressUntilItsLastFrame) {
+    auto* trigger = app::FindClickTarget("Canvas/Left")->AddComponent<ui::EventTrigger>();
+    std::vector<std::pair<std::int64_t, std::string>> events;
+    trigger->Add(ui::EventTrigger::Type::PointerDown, [&](ui::PointerEventData&) {
+        events.push_back({engine->frameCount(), "down"});
+    });
+    trigger->Add(ui::EventTrigger::Type::PointerUp, [&](ui::PointerEventData&) {
+        events.push_back({engine->frameCount(), "up"});
+    });
+    app::ClickScript script({{3, "Canvas/Left", 8}, {12, "Left"}});
+    script.Attach(*engine);
+    Frames(15);
+    using Event = std::pair<std::int64_t, std::string>;
+    EXPECT_EQ(events, (std::vector<Event>{{3, "down"}, {9, "up"}, {12, "down"}, {13, "up"}}));
+    // A click completes on the release, over the button it began on.
+    using Click = std::pair<std::int64_t, std::string>;
+    EXPECT_EQ(clicks, (std::vector<Click>{{9, "Left"}, {13, "Left"}}));
+}
+
+TEST(ClickFlag, ParsesFramesAndPath) {
     core::FlagRegistry registry;
-    std::vector<core::FlagFrameFile> slot;
+    std::vector<app::ScriptedClick> slot;
     app::RegisterClickFlag(registry, &slot);
-    auto ok = registry.Parse({"--click", "5:Canvas/Panel/主界面/modes/TD", "--click=9:Left"});
+    auto ok = registry.Parse(
+        {"--click", "5:Canvas/Panel/主界面/modes/TD", "--click=9:Left", "--click", "0-30:Fire", "--click", "4-4:1,2"});
     ASSERT_FALSE(ok.ShouldExit()) << ok.error;
-    EXPECT_EQ(slot, (std::vector<core::FlagFrameFile>{{5, "Canvas/Panel/主界面/modes/TD"}, {9, "Left"}}));
-    for (const char* bad : {"Left", "-1:Left", "3:"}) {
+    EXPECT_EQ(slot, (std::vector<app::ScriptedClick>{
+                        {5, "Canvas/Panel/主界面/modes/TD", 5}, {9, "Left", 9}, {0, "Fire", 30}, {4, "1,2", 4}}));
+    for (const char* bad : {"Left", "-1:Left", "3:", "5-3:Left", "5-:Left", "a-5:Left", "3-x:Left", ":Left"}) {
         auto r = registry.Parse({"--click", bad});
         EXPECT_EQ(r.ExitStatus(), 2) << bad;
     }

@@ -1,12 +1,21 @@
-// The start countdown: computer tanks wait while 3, 2, 1 and GO show one second apart.
+// The start countdown: the computer tanks wait while 3, 2, 1 and GO show one second apart.
 #include "game/battle/hud/TimmingCtrl.h"
 
+#include <concepts>
+
+#include "game/battle/hud/ChartCtrl.h"
 #include "game/battle/systems/TestCtrl.h"
 #include "game/data/GlobalPersistanceData.h"
 #include "game/frame/AudioController.h"
 #include "game/frame/GameEvent.h"
+#include "game/menus/MainMenuUICtrl.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -18,43 +27,92 @@ void SetSwitches(bool attack, bool move) {
     }
 }
 
+float Volume() {
+    return GlobalPersistanceData::Instance().SFXVolume();
+}
+
+// The kill chart lights its crowns once the chart is a behaviour of the scene that can do so;
+// a scene without one has no crowns to light.
+template <typename Chart>
+void ShowCrowns() {
+    if constexpr (std::derived_from<Chart, core::Behaviour> &&
+                  requires(Chart * chart) { chart->SetIsShowCrown(true); }) {
+        if (Chart* chart = core::FindObjectOfType<Chart>()) chart->SetIsShowCrown(true);
+    }
+}
+
 }  // namespace
 
-void TimmingCtrl::OnStart() {
+void Timing::OnStart() {
+    path = "UI/timing/";
+    if (!timmingImg) timmingImg = gameObject()->GetComponent<ui::Image>();
+    if (ui::Image* image = timmingImg.Get()) image->SetEnabled(false);
+    if (!goObj) {
+        if (core::Transform* go = transform()->Find("GO")) goObj = go->gameObject();
+    }
+    if (core::GameObject* go = goObj.Get()) {
+        const std::string label = MainMenuUICtrl::getContentTxt("122");
+        for (ui::Text* text : go->GetComponentsInChildren<ui::Text>(true)) text->SetText(label);
+        go->SetActive(false);
+    }
     StartRoutine(Countdown());
 }
 
-void TimmingCtrl::Show(const char* step) {
-    shown_ = step;
-    if (ui::Text* text = img.Get()) {
-        text->SetText(shown_);
-        text->SetEnabled(!shown_.empty());
-    }
-}
-
-core::Routine TimmingCtrl::Countdown() {
-    Show("");
+core::Routine Timing::Countdown() {
     co_await core::NextFrame{};
     SetSwitches(false, false);
-    co_await core::WaitSeconds{0.5f};
+    co_await core::WaitSeconds{kFirstWait};
     for (const char* step : {"3", "2", "1"}) {
-        Show(step);
-        AudioController::Instance().SoundPlay(AudioName::second, 1.0f);
-        co_await core::WaitSeconds{1.0f};
+        StartRoutine(ChangeImg(step));
+        AudioController::Instance().SoundPlay(AudioName::second, Volume());
+        co_await core::WaitSeconds{kStep};
     }
-    Show("GO");
-    AudioController::Instance().SoundPlay(AudioName::go, 1.0f);
-    co_await core::WaitSeconds{1.0f};
-    core::Destroy(gameObject(), 4.0f);
-    Show("");
+    StartRoutine(ChangeImg("GO"));
+    if (ui::CanvasGroup* group = raycast.Get()) group->blocksRaycasts = false;
+    AudioController::Instance().SoundPlay(AudioName::go, Volume());
+    co_await core::WaitSeconds{kStep};
+    core::Transform* parent = transform()->parent();
+    core::Destroy(parent ? parent->gameObject() : gameObject(), kRootLinger);
+    shown_.clear();
+    const bool tutorial = GlobalPersistanceData::isGuidance;
     SetSwitches(true, GlobalPersistanceData::CurrentGameMode != GlobalPersistanceData::GameMode::TD);
     GameEvent::eventTimming.Raise(TimingState::End);
-    if (GlobalPersistanceData::isGuidance) GameEvent::evtGameGuidance.Raise(GuidanceState::OnGuidFinish);
+    if (tutorial) {
+        GameEvent::evtGameGuidance.Raise(GuidanceState::OnGuidFinish);
+        ShowCrowns<ChartCtrl>();
+    }
+    // Last: hiding this object ends its routines.
+    gameObject()->SetActive(false);
+}
+
+core::Routine Timing::ChangeImg(std::string imgName) {
+    shown_ = imgName;
+    ui::Image* image = timmingImg.Get();
+    core::GameObject* go = goObj.Get();
+    const bool text = imgName == "GO";
+    if (image) {
+        if (!text) image->SetSprite(path + imgName);
+        image->SetEnabled(!text);
+        if (!text) image->SetNativeSize();
+    }
+    if (go) go->SetActive(text);
+    core::Transform* self = transform();
+    tween::Kill(self);
+    self->SetLocalScale(core::Vector3::One() * 2.0f);
+    tween::Scale(self, 1.0f, kPopStep);
+    co_await core::WaitSeconds{kPopStep};
+    tween::Scale(self, 1.2f, kPopStep);
+    co_await core::WaitSeconds{kPopStep};
+    tween::Scale(self, 1.0f, kPopStep);
 }
 
 void RegisterTimmingTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    core::RegisterType<TimmingCtrl>("TimmingCtrl").Field("img", &TimmingCtrl::img);
+    core::RegisterType<Timing>("Timing")
+        .Field("timmingImg", &Timing::timmingImg)
+        .Field("goObj", &Timing::goObj)
+        .Field("raycast", &Timing::raycast)
+        .Field("path", &Timing::path);
 }

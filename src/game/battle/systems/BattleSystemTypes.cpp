@@ -3,7 +3,9 @@
 #include "game/battle/hud/BackConfirmPanel.h"
 #include "game/battle/hud/BattleFPXCtrl.h"
 #include "game/battle/hud/FPXCtrl.h"
+#include "game/battle/hud/FireButtonCtrl.h"
 #include "game/battle/hud/GameCanvasGroupCtrl.h"
+#include "game/battle/hud/JoystickCtrl.h"
 #include "game/battle/hud/GameOverUIController.h"
 #include "game/battle/hud/PropBtnCtrl.h"
 #include "game/battle/hud/SkillButtonCtrl.h"
@@ -65,6 +67,8 @@ void RegisterBattleSystemTypes() {
     RegisterSpikeweedCtrlType();
     RegisterSpikeWeedTimeCtrlType();
     RegisterGameCanvasGroupCtrlType();
+    RegisterFireButtonCtrlType();
+    RegisterJoystickCtrlType();
     RegisterGameOverUIControllerType();
     RegisterSkillTipType();
     core::RegisterType<CFXListCtrl>("CFXListCtrl");
