@@ -41,11 +41,11 @@ void BackConfirmPanel::Show() {
     if (isShow) return;
     isShow = true;
     if (ui::Text* t = des.Get()) t->SetText(MainMenuUICtrl::getContentTxt("332"));
+    gameObject()->SetActive(true);
     if (ui::CanvasGroup* group = canvasGroup.Get()) {
         group->SetAlpha(0);
         tween::Fade(group, 1.0f, kFade);
     }
-    gameObject()->SetActive(true);
 }
 
 void BackConfirmPanel::Hide() {

@@ -139,7 +139,12 @@ void UpSkillCtrl::UpSkillLevelView(int level) {
         }
     }
     for (std::size_t j = 0; j < toggles.size(); ++j)
-        if (ui::Toggle* card = toggles[j].Get()) card->gameObject()->SetActive(j < skillList.size());
+        if (ui::Toggle* card = toggles[j].Get()) {
+            // A chooser opening within a second of the last one finds its container never
+            // switched off, so the card tapped then would still be on.
+            card->SetIsOnWithoutNotify(false);
+            card->gameObject()->SetActive(j < skillList.size());
+        }
     for (std::size_t j = 0; j < skillList.size(); ++j) {
         ui::Toggle* card = toggles[j].Get();
         auto* item = card ? card->gameObject()->GetComponent<SkillToggleItem>() : nullptr;

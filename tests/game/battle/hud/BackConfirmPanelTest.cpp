@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Widgets.h"
@@ -31,6 +32,7 @@ protected:
     ~BackConfirmPanelTest() override { GameEvent::evtGameOver.RemoveListener(this); }
     bool Open() const { return panel->gameObject()->activeSelf(); }
 
+    tween::TweenEngine tweens{*engine};
     BackConfirmPanel* panel = nullptr;
     std::vector<GameOverOperationType> overs;
 };

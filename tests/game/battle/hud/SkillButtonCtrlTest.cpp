@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "game/battle/BattleFixture.h"
+#include "game/battle/hud/PropBtnCtrl.h"
 #include "game/battle/hud/SkillButtonCtrl.h"
+#include "game/battle/hud/UpSkillCtrl.h"
 #include "game/battle/systems/JoystickInputSystem.h"
 #include "game/frame/AudioController.h"
 #include "game/frame/GameEvent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -181,6 +184,26 @@ TEST_F(SkillButtonTest, AMissingRowGivesAnEmptyFill) {
     mine->AddCoolDown(90);
     EXPECT_EQ(Record()->coolDown().tick, 90);
     EXPECT_FLOAT_EQ(button->CDImage->GetFillAmount(), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The HUD canvas carries the buttons and the choosers once each, under the group it hides them by.
+using HudCanvasTest = battle_test::BattleTest;
+
+TEST_F(HudCanvasTest, TheHudCanvasHoldsEachControlOnce) {
+    auto asset = core::Resources::Load<core::TemplateAsset>("Scene/GameCanvas");
+    ASSERT_TRUE(asset);
+    core::GameObject* canvas = core::Instantiate(*asset);
+    ASSERT_NE(canvas, nullptr);
+    core::Transform* found = canvas->transform()->Find("MainGame");
+    ASSERT_NE(found, nullptr);
+    core::GameObject* group = found->gameObject();
+    EXPECT_EQ(group->GetComponentsInChildren<SkillButtonCtrl>(true).size(), 1u);
+    EXPECT_EQ(group->GetComponentsInChildren<PropBtnCtrl>(true).size(), 1u);
+    EXPECT_EQ(group->GetComponentsInChildren<UpSkillCtrl>(true).size(), 2u) << "the phone and the tablet chooser";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/input/Input.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Widgets.h"
 
@@ -78,12 +79,18 @@ protected:
             if (ctrl->toggles[i]->gameObject()->activeInHierarchy()) out.push_back(Card(i)->skillName);
         return out;
     }
+    bool Reported(const std::string& part) const {
+        for (const std::string& e : errors())
+            if (e.find(part) != std::string::npos) return true;
+        return false;
+    }
     bool AnyCardTakesTaps() const {
         for (const auto& t : ctrl->toggles)
-            if (t->IsInteractable()) return true;
+            if (t->gameObject()->activeInHierarchy() && t->IsInteractable()) return true;
         return false;
     }
 
+    tween::TweenEngine tweens{*engine};
     core::GameObject* root = nullptr;
     UpSkillCtrl* ctrl = nullptr;
     UpSkillCtrl* pad = nullptr;
@@ -111,13 +118,13 @@ TEST_F(UpSkillCtrlTest, TheChoosersFollowOneAnotherALevelAtATime) {
     EXPECT_EQ(ctrl->waiting(), 3);
 
     Frames(10);
-    ASSERT_TRUE(ctrl->Pick(1));
+    ASSERT_TRUE(ctrl->Pick(0));
     EXPECT_FALSE(AnyCardTakesTaps()) << "one tap locks every card";
-    EXPECT_FALSE(ctrl->Pick(0));
+    EXPECT_FALSE(ctrl->Pick(1));
     ASSERT_EQ(Requests().size(), 1u);
     EXPECT_EQ(Requests()[0].level, 1);
     EXPECT_EQ(Requests()[0].id, MyInfoData::ID);
-    EXPECT_EQ(Requests()[0].skillType, SkillType::Crit);
+    EXPECT_EQ(Requests()[0].skillType, SkillType::Attack);
 
     Frames(30);  // 1 s: the old cards are gone, the next not yet there
     EXPECT_EQ(ctrl->shownLevel(), 0);
@@ -126,16 +133,15 @@ TEST_F(UpSkillCtrlTest, TheChoosersFollowOneAnotherALevelAtATime) {
     EXPECT_EQ(Cards(), (Names{"MoveSpeed", "speedUp", "Shield", "Charge"}));
     EXPECT_TRUE(AnyCardTakesTaps()) << "a new chooser unlocks its cards";
 
-    Press(4);  // the key taps the fourth card
+    Press(1);  // the key taps the first card, the one tapped in the chooser before
     ASSERT_EQ(Requests().size(), 2u);
     EXPECT_EQ(Requests()[1].level, 2);
-    EXPECT_EQ(Requests()[1].skillType, SkillType::Charge);
+    EXPECT_EQ(Requests()[1].skillType, SkillType::MoveSpeed);
 
     Frames(40);
     EXPECT_EQ(ctrl->shownLevel(), 3);
     EXPECT_EQ(Cards(), (Names{"Health"})) << "the unreadable name loses only its card";
-    ASSERT_FALSE(errors().empty());
-    EXPECT_NE(errors().back().find("NoSuchUpgrade"), std::string::npos);
+    EXPECT_TRUE(Reported("NoSuchUpgrade"));
     ctrl->Pick(0);
     Frames(40);
     EXPECT_EQ(ctrl->shownLevel(), 0) << "caught up with the tank";
@@ -151,8 +157,7 @@ TEST_F(UpSkillCtrlTest, ALevelWithNoUpgradeIsSkippedAndTheChainGoesOn) {
     tank->ReplaceLevel(4);
     EXPECT_EQ(ctrl->shownLevel(), 0) << "level 4 offers nothing readable";
     EXPECT_EQ(ctrl->currentSkillLevel, 4);
-    ASSERT_FALSE(errors().empty());
-    EXPECT_NE(errors().back().find("level 4"), std::string::npos);
+    EXPECT_TRUE(Reported("level 4"));
 
     ctrl->currentSkillLevel = 3;
     ctrl->myLevel = 5;
