@@ -160,6 +160,11 @@ void GameCanvasGroupCtrl::Hide() {
 
 void GameCanvasGroupCtrl::UiShow(core::Transform* tf, std::function<void()> callBack) {
     if (!tf) return;
+    if (!tween::TweenEngine::HasCurrent()) {  // nothing animates: straight to the end
+        tf->SetLocalScale(core::Vector3::One());
+        if (callBack) callBack();
+        return;
+    }
     tween::Kill(tf);
     tf->SetLocalScale(core::Vector3::Zero());
     core::Ref<core::Transform> at = tf;
@@ -171,6 +176,11 @@ void GameCanvasGroupCtrl::UiShow(core::Transform* tf, std::function<void()> call
 
 void GameCanvasGroupCtrl::UiHide(core::Transform* tf, std::function<void()> callBack) {
     if (!tf) return;
+    if (!tween::TweenEngine::HasCurrent()) {
+        tf->SetLocalScale(core::Vector3::Zero());
+        if (callBack) callBack();
+        return;
+    }
     tween::Kill(tf);
     tf->SetLocalScale(core::Vector3::One());
     core::Ref<core::Transform> at = tf;

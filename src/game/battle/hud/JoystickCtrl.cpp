@@ -41,6 +41,10 @@ void JoystickCtrl::joyStickShowFunc(bool show) {
         group->SetAlpha(0);
         return;
     }
+    if (!tween::TweenEngine::HasCurrent()) {
+        group->SetAlpha(kAlpha);
+        return;
+    }
     t = tween::Fade(group, kAlpha, kFadeSeconds);
 }
 

@@ -97,6 +97,8 @@ core::Routine Timing::ChangeImg(std::string imgName) {
     }
     if (go) go->SetActive(text);
     core::Transform* self = transform();
+    // Without a tween engine (a bare test run) the picture just stands at its size.
+    if (!tween::TweenEngine::HasCurrent()) co_return;
     tween::Kill(self);
     self->SetLocalScale(core::Vector3::One() * 2.0f);
     tween::Scale(self, 1.0f, kPopStep);
