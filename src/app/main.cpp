@@ -98,7 +98,7 @@ struct Modules {
     native::AdvertPause advertPause{wrapper};
 };
 
-// --autoplay without --data-dir: a fresh profile in a folder of its own, past the tutorial, so
+// --autoplay without --data-dir: a fresh profile in a folder of its own (see below), so
 // runs repeat and the player's own save is left alone. Removed when the run ends.
 struct ThrowawayProfile {
     ThrowawayProfile() {
@@ -211,7 +211,11 @@ int main(int argc, char** argv) {
     bool headless = coreFlags.headless || !HasDisplay();
     device.SetHeadless(headless);
     device.EnsurePersistentDataPath();
-    if (throwaway) save::Shared().Values().Save(savekeys::kIsGuidance, true);  // a returning player
+    if (throwaway) {
+        // A returning player: past the tutorial, with the wilderness unlocked.
+        save::Shared().Values().Save(savekeys::kIsGuidance, true);
+        save::Shared().Values().Save(savekeys::kMidModleUnLock, true);
+    }
     app::SimulatedClocks clocks;
     if (headless) clocks.Install(engine);
     // --clock-offset: the game reads the host's wall clock (simulated headless) moved.

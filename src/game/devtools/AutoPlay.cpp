@@ -14,6 +14,7 @@
 #include "game/data/MyInfoData.h"
 #include "game/ecs/Contexts.h"
 #include "game/ecs/GameEcs.h"
+#include "game/frame/AndroidBack.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "platform/core/Device.h"
 #include "platform/core/GameObject.h"
@@ -28,7 +29,8 @@ namespace {
 
 using input::KeyCode;
 
-constexpr int kReadFrames = 30;  ///< a person takes a second to read a screen before pressing on
+constexpr int kReadFrames = 30;   ///< a person takes a second to read a screen before pressing on
+constexpr int kLoadFrames = 150;  ///< after a mode button, the loading page's time to come up
 // A screen that has not moved on for this long (three minutes) means the run went astray.
 constexpr std::int64_t kStuckFrames = 30 * 180;
 constexpr int kAloneFrames = 30 * 10;  ///< alone in the arena this long, the driver ends the match
@@ -199,7 +201,7 @@ void AutoPlay::Run(std::int64_t frame) {
         stageSince_ = frame;
         stuckReported_ = false;
         if (before == Stage::Fight || stage_ != Stage::Fight) ReleaseAll();
-        if (stage_ == Stage::Menu) menuClicks_ = 0;
+        if (stage_ == Stage::Menu) lastMenuClick_ = -1;
         if (stage_ == Stage::Fight && (matches_.empty() || matches_.back().finished)) BeginMatch(frame);
     }
 
@@ -252,20 +254,38 @@ void AutoPlay::InMenu(std::int64_t frame) {
     Hold(KeyCode::Escape, false);
     const std::int64_t waited = frame - stageSince_;
     if (waited < kReadFrames || waited % kReadFrames != 0) return;
-    // A pop-up over the menu takes the click: the back key closes the top one.
-    if (menuClicks_ > 0 && menuClicks_ % 3 == 0) {
-        Hold(KeyCode::Escape, true);
-        ++menuClicks_;
+    // The loading page is on its way after a click that took.
+    const bool clickedLately = lastMenuClick_ >= 0 && frame - lastMenuClick_ < kLoadFrames;
+    // A pop-up over the menu (the sign-in, a reward) is closed with the back key, as a person
+    // closes it; never with nothing open, where the back key asks to quit.
+    const AndroidBack* back = AndroidBack::instance.Get();
+    if (back && !back->isOnlyMainShow()) {
+        if (!clickedLately) Hold(KeyCode::Escape, true);
         return;
+    }
+    if (clickedLately) return;
+    if (lastMenuClick_ >= 0) {
+        // The button did not start its mode: locked for this profile, as the menu shows it.
+        if (options_.scene) {
+            if (!lockedReported_)
+                core::ErrorChannel::Report(
+                    core::Str("autoplay: the menu does not start the ", ModeName(nextScene_), " for this profile"));
+            lockedReported_ = true;
+        } else {
+            if (options_.log)
+                *options_.log << "autoplay: the menu does not start the " << ModeName(nextScene_)
+                              << " for this profile; on to the next mode\n";
+            nextScene_ = nextScene_ % 4 + 1;
+        }
     }
     MainMenuUICtrl* menu = MainMenuUICtrl::Instance.Get();
     core::Transform* button =
         menu ? menu->transform()->Find(std::string("modes/") + kModeButtonNames[nextScene_]) : nullptr;
-    ++menuClicks_;
     if (!button) {
         core::ErrorChannel::Report(core::Str("autoplay: the menu has no button modes/", kModeButtonNames[nextScene_]));
         return;
     }
+    lastMenuClick_ = frame;
     Click(button->gameObject());
 }
 

@@ -89,9 +89,10 @@ private:
     std::int64_t stageSince_ = 0;
     std::string nextVia_ = "start";
     std::size_t planStep_ = 0;
-    int nextScene_ = 1;   ///< the scene the menu starts next
-    int menuClicks_ = 0;  ///< clicks on the mode button since the menu came up
+    int nextScene_ = 1;                ///< the scene the menu starts next
+    std::int64_t lastMenuClick_ = -1;  ///< the frame of the last click on a mode button; -1: none yet
     bool stuckReported_ = false;
+    bool lockedReported_ = false;
     std::vector<input::KeyCode> held_;
     // Steering state: a detour round an obstacle, the position a while ago, the level seen.
     std::int64_t detourUntil_ = 0;
