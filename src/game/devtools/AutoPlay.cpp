@@ -201,7 +201,7 @@ void AutoPlay::Run(std::int64_t frame) {
         stageSince_ = frame;
         stuckReported_ = false;
         if (before == Stage::Fight || stage_ != Stage::Fight) ReleaseAll();
-        if (stage_ == Stage::Menu) lastMenuClick_ = -1;
+        if (stage_ == Stage::Menu) lastMenuClick_ = -1, failedMenuClicks_ = 0;
         if (stage_ == Stage::Fight && (matches_.empty() || matches_.back().finished)) BeginMatch(frame);
     }
 
@@ -238,7 +238,7 @@ void AutoPlay::BeginMatch(std::int64_t frame) {
     if (options_.log)
         *options_.log << "autoplay: match " << matches_.size() << " (" << ModeName(m.scene) << ", via " << m.via
                       << ") at frame " << frame << ": entities " << m.entities << ", scene objects " << m.objects
-                      << ", resident " << m.residentKiB << " KiB\n";
+                      << ", resident " << m.residentKiB << " KiB" << std::endl;
 }
 
 void AutoPlay::NoteStuck(std::int64_t frame, const char* where) {
@@ -264,7 +264,8 @@ void AutoPlay::InMenu(std::int64_t frame) {
         return;
     }
     if (clickedLately) return;
-    if (lastMenuClick_ >= 0) {
+    if (lastMenuClick_ >= 0 && ++failedMenuClicks_ >= 3) {
+        failedMenuClicks_ = 0;
         // The button did not start its mode: locked for this profile, as the menu shows it.
         if (options_.scene) {
             if (!lockedReported_)
@@ -301,7 +302,8 @@ void AutoPlay::AtResult(std::int64_t frame) {
         m.residentKiBAtEnd = ResidentKiB();
         if (options_.log)
             *options_.log << "autoplay: match " << matches_.size() << " ended at frame " << frame << ": kills "
-                          << m.kills << ", place " << m.place << ", resident " << m.residentKiBAtEnd << " KiB\n";
+                          << m.kills << ", place " << m.place << ", resident " << m.residentKiBAtEnd << " KiB"
+                          << std::endl;
         const auto ended =
             std::count_if(matches_.begin(), matches_.end(), [](const MatchRecord& r) { return r.finished; });
         if (options_.stopAfter && ended >= *options_.stopAfter) core::CurrentDevice().RequestQuit();

@@ -93,6 +93,7 @@ private:
     std::int64_t lastMenuClick_ = -1;  ///< the frame of the last click on a mode button; -1: none yet
     bool stuckReported_ = false;
     bool lockedReported_ = false;
+    int failedMenuClicks_ = 0;  ///< clicks on the mode button that started nothing
     std::vector<input::KeyCode> held_;
     // Steering state: a detour round an obstacle, the position a while ago, the level seen.
     std::int64_t detourUntil_ = 0;
