@@ -228,6 +228,7 @@ void AutoPlay::BeginMatch(std::int64_t frame) {
     m.via = nextVia_;
     m.entities = static_cast<std::size_t>(Contexts::sharedInstance().game().Count());
     m.objects = engine_->objectCount();
+    m.activeObjects = engine_->FindObjectsOfType<core::Transform>().size();
     m.residentKiB = ResidentKiB();
     matches_.push_back(m);
     levelSeen_ = 0;
@@ -238,6 +239,7 @@ void AutoPlay::BeginMatch(std::int64_t frame) {
     if (options_.log)
         *options_.log << "autoplay: match " << matches_.size() << " (" << ModeName(m.scene) << ", via " << m.via
                       << ") at frame " << frame << ": entities " << m.entities << ", scene objects " << m.objects
+                      << " (" << m.activeObjects << " active)"
                       << ", resident " << m.residentKiB << " KiB" << std::endl;
 }
 

@@ -42,11 +42,12 @@ public:
     struct MatchRecord {
         int scene = 0;
         std::int64_t startFrame = 0;
-        std::string via;           ///< "start", "replay" or "menu": how the match was entered
-        std::size_t entities = 0;  ///< game entities once the player's tank is in
-        std::size_t objects = 0;   ///< scene objects then
-        long residentKiB = 0;      ///< the process's resident memory then
-        bool finished = false;     ///< reached its result screen
+        std::string via;                ///< "start", "replay" or "menu": how the match was entered
+        std::size_t entities = 0;       ///< game entities once the player's tank is in
+        std::size_t objects = 0;        ///< scene objects then, pooled ones included
+        std::size_t activeObjects = 0;  ///< those active in the hierarchy
+        long residentKiB = 0;           ///< the process's resident memory then
+        bool finished = false;          ///< reached its result screen
         int kills = 0, place = 0;
         long residentKiBAtEnd = 0;
     };
