@@ -1,7 +1,9 @@
 // Entry of the program: command line, then the window or the headless host.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "app/Host.h"
 #include "app/ScriptedClicks.h"
@@ -9,15 +11,18 @@
 #include "app/ScriptedTyping.h"
 #include "game/battle/systems/BattleSystemTypes.h"
 #include "game/data/GameDataCheck.h"
+#include "game/data/LogicAccDayCtrl.h"
+#include "game/data/RewardRegistration.h"
+#include "game/data/SaveKeys.h"
+#include "game/data/SaveTypeSerializers.h"
+#include "game/devtools/AutoPlay.h"
+#include "game/devtools/MatchHash.h"
 #include "game/devtools/PopupShowcase.h"
 #include "game/devtools/StateDump.h"
 #include "game/devtools/VideoRequestScript.h"
 #include "game/ecs/EntityLink.h"
 #include "game/frame/AudioTypes.h"
 #include "game/frame/GameFrameTypes.h"
-#include "game/data/LogicAccDayCtrl.h"
-#include "game/data/RewardRegistration.h"
-#include "game/data/SaveTypeSerializers.h"
 #include "game/frame/LayerCtrl.h"
 #include "game/frame/LoadingScenesCtrl.h"
 #include "game/frame/PanelMgr.h"
@@ -38,15 +43,16 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Template.h"
 #include "platform/input/Input.h"
-#include "platform/nav/NavMeshSurface.h"
 #include "platform/native/DesktopWrapper.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/net/WebClient.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/pool/Pool.h"
-#include "platform/net/WebClient.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/rx/Timers.h"
+#include "platform/save/Storage.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Ui.h"
 
@@ -92,6 +98,23 @@ struct Modules {
     native::AdvertPause advertPause{wrapper};
 };
 
+// --autoplay without --data-dir: a fresh profile in a folder of its own (see below), so
+// runs repeat and the player's own save is left alone. Removed when the run ends.
+struct ThrowawayProfile {
+    ThrowawayProfile() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tank-arena-autoplay-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) folder = pattern;
+    }
+    ~ThrowawayProfile() {
+        if (folder.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    ThrowawayProfile(const ThrowawayProfile&) = delete;
+    ThrowawayProfile& operator=(const ThrowawayProfile&) = delete;
+    std::filesystem::path folder;
+};
+
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -110,7 +133,8 @@ int main(int argc, char** argv) {
     bool checkData = false;
     RegisterGameDataFlags(flags, &checkData);
     bool showcase = false;
-    flags.AddSwitch("--render-showcase", "after start-up, show the renderer's test scene (shapes, sprites, texts in four scripts)",
+    flags.AddSwitch("--render-showcase",
+                    "after start-up, show the renderer's test scene (shapes, sprites, texts in four scripts)",
                     &showcase);
     native::NativeFlags nativeFlags;
     native::RegisterFlags(flags, nativeFlags);
@@ -128,12 +152,24 @@ int main(int argc, char** argv) {
     StateDump::RegisterFlag(flags, &dumpFlags);
     std::vector<core::FlagFrameFile> videoFlags;
     VideoRequestScript::RegisterFlag(flags, &videoFlags);
+    AutoPlay::Flags autoplayFlags;
+    AutoPlay::RegisterFlags(flags, &autoplayFlags);
+    bool matchHashFlag = false;
+    flags.AddSwitch("--match-hash",
+                    "at the end, print one hash over the game state of every pass (entity IDs, positions, "
+                    "rotations, health, level, experience, score); drawing never changes it",
+                    &matchHashFlag);
     if (auto status = core::HandleCommandLine(flags, argc, argv, std::cout, std::cerr)) return *status;
     if (auto bad = VideoRequestScript::BadKind(videoFlags)) {
         std::cerr << "tank-arena: --video-request: KIND is gem or buffer, got \"" << *bad << "\"\n";
         return 2;
     }
     if (checkData) return RunGameDataCheck(std::cout);
+    if (autoplayFlags.on && coreFlags.scene && (*coreFlags.scene < 0 || *coreFlags.scene > 4)) {
+        std::cerr << "tank-arena: --autoplay plays the arena scenes 1 to 4 (or starts in the menu, 0), got --scene "
+                  << *coreFlags.scene << "\n";
+        return 2;
+    }
 
     app::HostOptions options;
     options.realtime = coreFlags.realtime;
@@ -160,12 +196,26 @@ int main(int argc, char** argv) {
     core::AppSettings() = core::Settings::LoadStandard(coreFlags.settings);
     core::Device& device = core::CurrentDevice();
     if (coreFlags.dataDir) device.SetDataDirOverride(std::filesystem::path(*coreFlags.dataDir));
+    std::optional<ThrowawayProfile> throwaway;
+    if (autoplayFlags.on && !coreFlags.dataDir) {
+        throwaway.emplace();
+        if (throwaway->folder.empty()) {
+            std::cerr << "tank-arena: --autoplay: no temporary folder for its profile; give --data-dir\n";
+            return 1;
+        }
+        device.SetDataDirOverride(throwaway->folder);
+    }
     if (coreFlags.screen) device.SetLogicalScreen({coreFlags.screen->width, coreFlags.screen->height});
 
     core::Engine engine;
     bool headless = coreFlags.headless || !HasDisplay();
     device.SetHeadless(headless);
     device.EnsurePersistentDataPath();
+    if (throwaway) {
+        // A returning player: past the tutorial, with the wilderness unlocked.
+        save::Shared().Values().Save(savekeys::kIsGuidance, true);
+        save::Shared().Values().Save(savekeys::kMidModleUnLock, true);
+    }
     app::SimulatedClocks clocks;
     if (headless) clocks.Install(engine);
     // --clock-offset: the game reads the host's wall clock (simulated headless) moved.
@@ -216,6 +266,15 @@ int main(int argc, char** argv) {
     for (const core::FlagFrameFile& v : videoFlags) videoRequests.push_back({v.frame, v.file});
     VideoRequestScript videoScript(std::move(videoRequests), std::cout);
     videoScript.Attach(engine);
+    MatchHash matchHash;
+    if (autoplayFlags.on || matchHashFlag) matchHash.Attach(engine);
+    AutoPlay::Options autoplayOptions;
+    if (autoplayFlags.next) autoplayOptions.plan = *AutoPlay::ParsePlan(*autoplayFlags.next);
+    if (coreFlags.scene && *coreFlags.scene >= 1) autoplayOptions.scene = static_cast<int>(*coreFlags.scene);
+    autoplayOptions.log = &std::cout;
+    autoplayOptions.stopAfter = autoplayFlags.matches;
+    AutoPlay autoplay(std::move(autoplayOptions));
+    if (autoplayFlags.on) autoplay.Attach(engine);
     // A scene that cannot be built has already been reported with its file and node.
     const bool started = app::StartGame(engine, options);
     if (started && showcase) {
@@ -250,5 +309,9 @@ int main(int argc, char** argv) {
     std::printf("frames run: %lld (host ticks %lld)\ngame seconds: %.3f\nwall time: %.3f s\nseed: %lld\n",
                 static_cast<long long>(summary.gameFrames), static_cast<long long>(summary.ticks), summary.gameSeconds,
                 summary.wallSeconds, static_cast<long long>(seed));
+    std::fflush(stdout);
+    if (autoplayFlags.on) autoplay.PrintSummary(std::cout, matchHash.passes(), summary.wallSeconds);
+    std::cout.flush();
+    if (matchHashFlag) std::printf("match hash: %016llx\n", static_cast<unsigned long long>(matchHash.value()));
     return status;
 }
