@@ -111,6 +111,8 @@ std::vector<TankPiecePanel::Card> TankPiecePanel::SortCards() {
 
 void TankPiecePanel::OnCreate() {
     core::Transform* root = transform();
+    // First on its canvas: the "Panel" layer, where pop-ups such as the buy-tank panel open, draws over the row.
+    if (core::Transform* canvas = root->parent(); canvas && canvas->Find("Panel")) root->SetAsFirstSibling();
     if (core::Transform* t = FindDeep(root, "itemContent")) itemContent = t->gameObject();
     if (core::Transform* t = FindDeep(itemContent.Get() ? itemContent->transform() : nullptr, "pieceItem"))
         pieceItem = t->gameObject();
