@@ -7,6 +7,7 @@
 
 #include "app/Host.h"
 #include "app/ScriptedClicks.h"
+#include "app/ScriptedDrags.h"
 #include "app/ScriptedPresses.h"
 #include "app/ScriptedTyping.h"
 #include "game/battle/systems/BattleSystemTypes.h"
@@ -144,6 +145,8 @@ int main(int argc, char** argv) {
     core::RegisterClockOffsetFlag(flags, &clockOffset);
     std::vector<app::ScriptedClick> clickFlags;
     app::RegisterClickFlag(flags, &clickFlags);
+    std::vector<app::ScriptedDrag> dragFlags;
+    app::RegisterDragFlag(flags, &dragFlags);
     std::vector<app::ScriptedPress> pressFlags;
     app::RegisterPressFlag(flags, &pressFlags);
     std::vector<core::FlagFrameFile> typeFlags;
@@ -254,6 +257,8 @@ int main(int argc, char** argv) {
         return slash == std::string::npos ? panel->skinPath : panel->skinPath.substr(slash + 1);
     });
     clickScript.Attach(engine);
+    app::DragScript dragScript(std::move(dragFlags));
+    dragScript.Attach(engine);
     app::PressScript pressScript(std::move(pressFlags));
     pressScript.Attach(engine);
     app::TypeScript typeScript(std::move(typeFlags));

@@ -407,7 +407,8 @@ table("_zombieConfigs", ["id", "modelName", "modelSize", "hp", "moveSpd", "atk",
 table("_zombieDropPoolConfigs", ["id", "dropId", "dropCount", "modelName"],
       [row("1", "1", 5, "Coin"), row("2", "1", 10, "Coin"), row("3", "1", 25, "Coin")])
 table("_idleTDTankConfigs", ["id", "shellType", "fireRange", "frequency"],
-      [row(str(t), "1" if t != 6 else "2", 12 + t, round(1.2 - 0.08 * t, 2)) for t in TANK_TYPES])
+      # frequency: the firing period in passes (30 a second), a whole number
+      [row(str(t), "1" if t != 6 else "2", 12 + t, round((1.2 - 0.08 * t) * 30)) for t in TANK_TYPES])
 table("_tankBaseConfigs", ["id", "modelName", "hp"], [row("1", "TankBase", 2000)])
 table("_tankGemPriceConfigs", ["id", "price"],
       [row(str(t), 100 + 60 * (t // 1000 - 1) + 20 * (t % 1000 - 1)) for t in PLAYER_TANKS])

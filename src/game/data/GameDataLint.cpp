@@ -971,7 +971,14 @@ private:
             Int("_zombieDropPoolConfigs", r, "dropCount", d_._zombieDropPoolConfigs[r].dropCount);
         }
         for (std::size_t r = 0; r < d_._idleTDTankConfigs.size(); ++r) {
-            AllReal("_idleTDTankConfigs", std::vector<TDTankConfig>{d_._idleTDTankConfigs[r]}, {"id"});
+            const TDTankConfig& t = d_._idleTDTankConfigs[r];
+            AllReal("_idleTDTankConfigs", std::vector<TDTankConfig>{t}, {"id", "shellType", "frequency"});
+            if (auto shell = Int("_idleTDTankConfigs", r, "shellType", t.shellType);
+                shell && (*shell < 1 || *shell > 4))
+                Fail("_idleTDTankConfigs row ", r + 1, " shellType: ", *shell, " is no shell kind (1 to 4)");
+            // The firing period counts passes down one by one: a fraction would fire every other pass.
+            if (auto passes = Int("_idleTDTankConfigs", r, "frequency", t.frequency); passes && *passes < 0)
+                Fail("_idleTDTankConfigs row ", r + 1, " frequency: ", *passes, " passes is below 0");
         }
         const TankBaseConfig* base = Find(d_._tankBaseConfigs, &TankBaseConfig::id, "1");
         if (!base)

@@ -49,6 +49,9 @@
 #include "game/modes/idletd/CoinCtrl.h"
 #include "game/modes/idletd/DropItemPanel.h"
 #include "game/modes/idletd/TankBaseCtrl.h"
+#include "game/modes/idletd/TankPiece.h"
+#include "game/modes/idletd/TankPiecePanel.h"
+#include "game/modes/idletd/GuildingPanel.h"
 #include "game/modes/idletd/ZombieCtrl.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -106,4 +109,7 @@ void RegisterBattleSystemTypes() {
     RegisterTankBaseCtrlType();
     RegisterCoinCtrlType();
     RegisterDropItemPanelTypes();
+    RegisterTankPieceType();
+    RegisterTankPiecePanelTypes();
+    RegisterGuildingPanelType();
 }

@@ -76,6 +76,7 @@
 #include "game/modes/idletd/systems/CreateZombieViewSystem.h"
 #include "game/modes/idletd/systems/IdleTDTankHpSystem.h"
 #include "game/modes/idletd/systems/TankBaseHealthSystem.h"
+#include "game/modes/idletd/systems/TankPieceSystem.h"
 #include "game/modes/idletd/systems/ZombieAnimatorSystem.h"
 #include "game/modes/idletd/systems/ZombieHealthSystem.h"
 #include "game/modes/idletd/systems/ZombieMoveSystem.h"
@@ -179,7 +180,7 @@ LogicSystem::LogicSystem(Contexts& contexts) : ecs::Feature("tankContext") {
     Emplace<DoubleKillSystem>(contexts);  //  96
     Emplace<DoubleKillViewSysytem>(contexts);  //  97
     Emplace<AutoAddAIExpSystem>(contexts);  //  98
-    //  99 Emplace<TankPieceSystem>(contexts);
+    Emplace<TankPieceSystem>(contexts);  //  99
     Emplace<IdleTDLevelChangeSystem>(contexts);  // 100
     Emplace<ZombieSpawnSystem>(contexts);  // 101
     Emplace<CreateTankBaseViewSystem>(contexts);  // 102

@@ -11,6 +11,7 @@
 #include "game/data/MyInfoData.h"
 #include "game/data/PlayerInfoSystem.h"
 #include "game/ecs/GameEcs.h"
+#include "game/frame/FPSCtrl.h"
 #include "game/frame/SceneCtrl.h"
 #include "game/frame/TipPanel.h"
 #include "game/menus/MainMenuUICtrl.h"
@@ -88,6 +89,17 @@ void IdleTDCtrl::OnCreate() {
 
     GameEvent::eventTimming.AddListener(this, &IdleTDCtrl::OnTimming);
     GameEvent::toNextLevelOrWave.AddListener(this, &IdleTDCtrl::ToNextLevelOrWave);
+    GameEvent::onDragOnSpawnBox.AddListener(this, &IdleTDCtrl::OnDragOnSpawnBox);
+    GameEvent::onCreatePiece.AddListener(this, &IdleTDCtrl::OnCreatePiece);
+    GameEvent::onDragTankPiece.AddListener(this, &IdleTDCtrl::OnDragTankPiece);
+    GameEvent::showTankPieceLight.AddListener(this, &IdleTDCtrl::ShowTankPieceLight);
+    GameEvent::hideTankPieceLight.AddListener(this, &IdleTDCtrl::HideTankPieceLight);
+    GameEvent::onTryPlayOver.AddListener(this, &IdleTDCtrl::OnTryPlayOver);
+    ecs::Group& dead =
+        game.GetGroup(GameMatcher::AllOf({GameMatcher::Tank(), GameMatcher::Piece(), GameMatcher::NoHealth()}));
+    for (const auto on : {ecs::GroupListeners::On::Added, ecs::GroupListeners::On::Updated})
+        towerListeners_.Listen(game, dead, on,
+                               [this](ecs::Entity* e) { OnTankPieceNoHealth(static_cast<GameEntity*>(e)); });
 
     CreateZombieSpawnPoints();
     CreateSpawnBoxes();
@@ -108,6 +120,13 @@ void IdleTDCtrl::OnStart() {
 void IdleTDCtrl::OnDestroy() {
     GameEvent::eventTimming.RemoveListener(this, &IdleTDCtrl::OnTimming);
     GameEvent::toNextLevelOrWave.RemoveListener(this, &IdleTDCtrl::ToNextLevelOrWave);
+    GameEvent::onDragOnSpawnBox.RemoveListener(this, &IdleTDCtrl::OnDragOnSpawnBox);
+    GameEvent::onCreatePiece.RemoveListener(this, &IdleTDCtrl::OnCreatePiece);
+    GameEvent::onDragTankPiece.RemoveListener(this, &IdleTDCtrl::OnDragTankPiece);
+    GameEvent::showTankPieceLight.RemoveListener(this, &IdleTDCtrl::ShowTankPieceLight);
+    GameEvent::hideTankPieceLight.RemoveListener(this, &IdleTDCtrl::HideTankPieceLight);
+    GameEvent::onTryPlayOver.RemoveListener(this, &IdleTDCtrl::OnTryPlayOver);
+    towerListeners_.Clear();
     for (tween::Tween& t : tweens_) t.Kill();
     tweens_.clear();
     if (Instance == this) Instance = nullptr;
@@ -253,6 +272,185 @@ void IdleTDCtrl::InitTankBasePoint() {
     base->AddHealth(*hp);
     base->ReplaceCurrentHealth(*hp);
     base->AddRender(true);
+}
+
+// ---------------------------------------------------------------- towers on the boxes
+
+int IdleTDCtrl::BoxNumberOf(const core::GameObject* box) const {
+    if (!box) return -1;
+    const auto it = spawnPointIdxDic.find(box->name());
+    return it == spawnPointIdxDic.end() ? -1 : it->second;
+}
+
+int IdleTDCtrl::BoxOfTank(int tankId) const {
+    for (const auto& [box, id] : tankPieceMap)
+        if (id == tankId) return box;
+    return 0;
+}
+
+GameEntity* IdleTDCtrl::TowerOf(int tankId) const {
+    if (!tankEntitys) return nullptr;
+    for (GameEntity* tower : tankEntitys->GetEntities<GameEntity>())
+        if (tower->hasID() && tower->iD().ID == tankId && !tower->isDestroy()) return tower;
+    return nullptr;
+}
+
+int IdleTDCtrl::UnlockLevelOf(int box) const {
+    const auto it = spawnBoxUnlockMap.find(box);
+    return it == spawnBoxUnlockMap.end() ? 0 : it->second;
+}
+
+void IdleTDCtrl::RecallTower(int box, GameEntity* tower) {
+    const int tankId = tower->iD().ID;
+    tower->isDestroy(true);
+    tower->ReplaceNoHealth(true);
+    tankPieceMap.erase(box);
+    GameEvent::onRecallTankPiece.Raise(tankId);
+}
+
+void IdleTDCtrl::OnDragOnSpawnBox(int tankId, core::GameObject* box) {
+    const int k = BoxNumberOf(box);
+    if (k < 0) return;
+    if (const auto held = tankPieceMap.find(k); held != tankPieceMap.end()) {
+        GameEntity* old = TowerOf(held->second);
+        if (!old) return;
+        RecallTower(k, old);
+    } else if (!BoxUnlocked(k, PlayerInfoSystem::playerLevel.Value())) {
+        GameEvent::showJumpPanel.Raise("342", std::to_string(UnlockLevelOf(k)));
+        return;
+    }
+    if (CreateTank(tankId, box)) GameEvent::onCreatePieceSuccess.Raise(tankId);
+}
+
+void IdleTDCtrl::OnCreatePiece(int tankId, int boxIdx) {
+    const auto it = spawnPointGoDic.find(boxIdx);
+    if (it == spawnPointGoDic.end() || !it->second.Get()) return;
+    if (!BoxUnlocked(boxIdx, PlayerInfoSystem::playerLevel.Value())) return;
+    // A box already taken keeps its tower; so does a tank already standing elsewhere.
+    if (tankPieceMap.contains(boxIdx) || BoxOfTank(tankId) != 0) return;
+    if (CreateTank(tankId, it->second.Get())) GameEvent::onCreatePieceSuccess.Raise(tankId);
+}
+
+void IdleTDCtrl::OnDragTankPiece(GameEntity* tower, core::GameObject* box) {
+    if (!tower || !tower->hasID()) return;
+    const int target = BoxNumberOf(box);
+    const int source = BoxOfTank(tower->iD().ID);
+    if (target < 0 || source == 0) return;  // a tower that died meanwhile has left the map
+    if (target == source) return;
+    const auto held = tankPieceMap.find(target);
+    if (held == tankPieceMap.end()) {
+        if (!BoxUnlocked(target, PlayerInfoSystem::playerLevel.Value())) {
+            GameEvent::showJumpPanel.Raise("342", std::to_string(UnlockLevelOf(target)));
+            return;
+        }
+        tower->ReplacePosition(box->transform()->position());
+        tower->ReplaceSpawnBoxIdx(target);
+        tankPieceMap.erase(source);
+        tankPieceMap[target] = tower->iD().ID;
+        return;
+    }
+    GameEntity* other = TowerOf(held->second);
+    if (!other) return;
+    const core::Vector3 sourcePos = tower->position().position;
+    tower->ReplacePosition(other->position().position);
+    tower->ReplaceSpawnBoxIdx(target);
+    other->ReplacePosition(sourcePos);
+    other->ReplaceSpawnBoxIdx(source);
+    tankPieceMap[source] = other->iD().ID;
+    tankPieceMap[target] = tower->iD().ID;
+}
+
+void IdleTDCtrl::ShowTankPieceLight() {
+    const int playerLevel = PlayerInfoSystem::playerLevel.Value();
+    for (auto& [k, light] : spawnLightDic) {
+        if (tankPieceMap.contains(k)) continue;
+        if (core::GameObject* go = light.Get()) go->SetActive(BoxUnlocked(k, playerLevel));
+    }
+}
+
+void IdleTDCtrl::HideTankPieceLight() {
+    for (auto& [k, light] : spawnLightDic)
+        if (core::GameObject* go = light.Get()) go->SetActive(false);
+}
+
+void IdleTDCtrl::OnTryPlayOver(int tankId) {
+    const int box = BoxOfTank(tankId);
+    GameEntity* tower = TowerOf(tankId);
+    if (box == 0 || !tower) return;
+    RecallTower(box, tower);
+}
+
+void IdleTDCtrl::OnTankPieceNoHealth(GameEntity* tower) {
+    if (!tower->hasNoHealth() || !tower->noHealth().noHealth || !tower->hasID()) return;
+    // Only the box that still holds this tower: a tower taken off has left the map already.
+    const int box = BoxOfTank(tower->iD().ID);
+    if (box == 0) return;
+    if (tower->hasSpawnBoxIdx() && tower->spawnBoxIdx().spawnBoxIdx != box) return;
+    tankPieceMap.erase(box);
+}
+
+GameEntity* IdleTDCtrl::CreateTank(int tankId, core::GameObject* box) {
+    if (!box) return nullptr;
+    const int model = tankId / 1000;
+    const std::string m = std::to_string(model);
+    const float fps = static_cast<float>(FPSCtrl::FPS);
+    GameEntity* e = ctx_->game().CreateEntity();
+    e->AddSpawnBoxIdx(BoxNumberOf(box));
+    e->AddID(tankId);
+    e->AddViewAsset("tank" + m);
+    e->AddTankSkinID(std::to_string(tankId));
+    e->AddInvincibleTime(2.0f * fps);
+    e->AddNoHealth(false);
+    e->AddName("tank_" + m);
+    e->AddFlag("none");
+    e->isTank(true);
+    e->AddRotation(core::Quaternion::Euler(0.0f, -90.0f, 0.0f));
+    e->AddPosition(box->transform()->position());
+    e->AddIsExplosedExp(false);
+    e->AddShellType(ShellTypeEnum::none);
+    const TDTankConfig* td = MyInfoData::GetTDTankConfig(model);
+    if (td)
+        if (const std::optional<int> shell = configparse::ParseInt(td->shellType))
+            e->ReplaceShellType(static_cast<ShellTypeEnum>(*shell));
+    e->AddBagCountCD(0.0f);
+    e->AddScale(core::Vector3::One());
+    const std::optional<float> lockCD =
+        lockCDconfig ? configparse::ParseFloat(lockCDconfig->lockCD) : std::optional<float>{};
+    e->AddTankLockTimer(lockCD.value_or(0.0f));
+    e->AddSkillType(SkillTypeEnum::none);
+    e->AddSkillPutDown(SkillPutDownType::None);
+    e->AddFirePutDown(FirePutDownEnum::none);
+    e->AddTankCanFire(true);
+    MyInfoData::addTankEntityBasicData(e, 0);
+    const float full = e->hasHealth() ? e->health().Health : 0.0f;
+    float current = full;
+    if (pieceHpEntitys)
+        for (GameEntity* record : pieceHpEntitys->GetEntities<GameEntity>())
+            if (record->iD().ID == tankId && !record->isDestroy()) current = record->pieceCurHp().hp;
+    e->AddCurrentHealth(current);
+    e->AddCurrentExp(0);
+    e->AddRender(true);
+    e->AddShell_DaoDanLevel(DaoDanLevel::level1);
+    e->AddShell_PaoDanLevel(PaoDanLevel::level1);
+    e->AddShell_SanDanLevel(SanDanLevel::level1);
+    e->AddLockFire(false, core::Vector3::Zero());
+    if (td) {
+        if (const std::optional<float> range = configparse::ParseFloat(td->fireRange)) e->ReplaceShootRange(*range);
+        const std::optional<int> frequency = configparse::ParseInt(td->frequency);
+        if (frequency)
+            e->AddAttackFrequency(*frequency, 0);
+        else
+            core::ErrorChannel::Report(core::Str("IdleTDCtrl: tower-defence tank ", model, " frequency \"",
+                                                 td->frequency, "\" is no whole number of passes"));
+    }
+    e->AddTankDontMove(true);
+    const BattleDistance* distance = MyInfoData::getBattleDistance();
+    const std::optional<float> d = distance ? configparse::ParseFloat(distance->Distance) : std::optional<float>{};
+    e->AddBattleAirDropDistance(d.value_or(0.0f));
+    e->isPiece(true);
+    e->AddOutputCount(0.0f);
+    tankPieceMap[BoxNumberOf(box)] = tankId;
+    return e;
 }
 
 void RegisterIdleTDCtrlType() {

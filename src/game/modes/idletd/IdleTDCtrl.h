@@ -11,6 +11,7 @@
 #include "game/frame/GameEvent.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/ecs/GroupListeners.h"
 #include "platform/tween/Tween.h"
 
 class Contexts;
@@ -46,6 +47,8 @@ public:
     ecs::Group* levelEntitys = nullptr;
     ecs::Group* tankEntitys = nullptr;
     ecs::Group* pieceHpEntitys = nullptr;
+    // Box number -> tank id of the tower standing on it; a box not in the map is free.
+    std::map<int, int> tankPieceMap;
     const LockCDConfigure* lockCDconfig = nullptr;
     const TankBaseConfig* tankBaseConfig = nullptr;
 
@@ -71,7 +74,32 @@ public:
     void InitTankBasePoint();
     void OnTimming(TimingState state);
 
+    // ---- towers on the boxes
+    // The box number of a box object; -1 for an object that is no box of this scene.
+    [[nodiscard]] int BoxNumberOf(const core::GameObject* box) const;
+    // The box holding tank `tankId`'s tower, or 0 when none does.
+    [[nodiscard]] int BoxOfTank(int tankId) const;
+    // The living (not destroyed) tower entity of a tank id, or null.
+    [[nodiscard]] GameEntity* TowerOf(int tankId) const;
+    // A card dropped on a box: replaces its tower, or places on a free usable box.
+    void OnDragOnSpawnBox(int tankId, core::GameObject* box);
+    // The start-up placement on box `boxIdx`; skipped quietly on a locked or missing box.
+    void OnCreatePiece(int tankId, int boxIdx);
+    // A placed tower dropped on a box: moves it there, or swaps it with the tower there.
+    void OnDragTankPiece(GameEntity* tower, core::GameObject* box);
+    void ShowTankPieceLight();
+    void HideTankPieceLight();
+    // A trial ran out: the tower of that tank leaves its box.
+    void OnTryPlayOver(int tankId);
+    // A tower entity whose NoHealth became true: its box is free again.
+    void OnTankPieceNoHealth(GameEntity* tower);
+    // Makes the tower entity of `tankId` on `box` and enters it in the map.
+    GameEntity* CreateTank(int tankId, core::GameObject* box);
+
 private:
+    // Takes the tower off its box: flagged for the cleanup, NoHealth, out of the map, card back.
+    void RecallTower(int box, GameEntity* tower);
+    [[nodiscard]] int UnlockLevelOf(int box) const;
     void CreateZombieSpawnPoints();
     void CreateSpawnBoxes();
     void StartBoxAnimations();
@@ -79,6 +107,7 @@ private:
 
     Contexts* ctx_ = nullptr;
     std::vector<tween::Tween> tweens_;
+    ecs::GroupListeners towerListeners_;  ///< Tank + Piece + NoHealth, added and updated
 };
 
 void RegisterIdleTDCtrlType();

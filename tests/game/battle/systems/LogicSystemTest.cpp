@@ -66,8 +66,8 @@ TEST(LogicSystem, IsTheNamedListWithTheBuiltPlacesFilled) {
     Contexts contexts;
     LogicSystem logic(contexts);
     EXPECT_EQ(logic.Name(), "tankContext");
-    // places 1-98 and 100-118
-    EXPECT_EQ(logic.Count(), 117);
+    // places 1-118
+    EXPECT_EQ(logic.Count(), 118);
 }
 
 // A fresh tank gets its top speed at place 5 and its first interval at place 52 of its first
