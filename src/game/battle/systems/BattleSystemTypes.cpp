@@ -1,5 +1,9 @@
 #include "game/battle/systems/BattleSystemTypes.h"
 
+#include "game/battle/hud/AchievementGameCtrl.h"
+#include "game/battle/hud/BattlePositionItemUICtrl.h"
+#include "game/battle/hud/BattleUICtrl.h"
+#include "game/battle/hud/ChartCtrl.h"
 #include "game/battle/hud/GameCanvasGroupCtrl.h"
 #include "game/battle/hud/GameOverUIController.h"
 #include "game/battle/hud/PropBtnCtrl.h"
@@ -76,6 +80,10 @@ void RegisterBattleSystemTypes() {
     RegisterPropModleBaseCtrlType();
     RegisterMineCtrlType();
     RegisterPropUICtrlType();
+    RegisterChartCtrlType();
+    RegisterAchievementGameCtrlType();
+    RegisterBattleUICtrlType();
+    RegisterBattlePositionItemUICtrlType();
     RegisterPropBtnCtrlType();
     RegisterSkillButtonCtrlType();
     RegisterHudTextTypes();
