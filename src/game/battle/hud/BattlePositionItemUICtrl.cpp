@@ -7,7 +7,8 @@
 #include "platform/ui/RectTransform.h"
 
 core::Vector3 BattlePositionItemUICtrl::MapPoint(core::Vector3 world, float width, float height) {
-    return {world.x / kMapSize * width - width / 2, world.z / kMapSize * height - height / 2, 0};
+    // Our arenas are centred on the world's origin, so the map's centre is the origin.
+    return {world.x / kMapSize * width, world.z / kMapSize * height, 0};
 }
 
 void BattlePositionItemUICtrl::init(int tankId, ui::RectTransform* t) {

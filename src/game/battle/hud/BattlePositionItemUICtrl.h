@@ -12,7 +12,7 @@ class RectTransform;
 
 class BattlePositionItemUICtrl : public core::Behaviour {
 public:
-    static constexpr float kMapSize = 565.6f;  ///< world units the arena spans in x and in z
+    static constexpr float kMapSize = 565.6f;  ///< world units the arena spans in x and in z, centred on 0
 
     int id = 0;                          ///< the tank followed
     core::Ref<ui::RectTransform> rectT;  ///< the dot (set in the template)

@@ -43,11 +43,10 @@ bool IsPlayer(const GameEntity& e) {
 // A safe circle of `radius` around `centre` on the minimap.
 void PlaceCircle(ui::RectTransform* circle, core::Vector3 centre, float radius) {
     if (!circle) return;
-    const float size = radius / 200 * 247.52475f;
+    const float size = radius / 200 * 247.52475f;  // 2 × radius × 350 / 565.6
     circle->SetSizeDelta({size, size});
-    circle->SetLocalPosition({centre.x / BattleUICtrl::kMapSize * BattleUICtrl::kMiniMap - BattleUICtrl::kMiniMap / 2,
-                              centre.z / BattleUICtrl::kMapSize * BattleUICtrl::kMiniMap - BattleUICtrl::kMiniMap / 2,
-                              0});
+    circle->SetLocalPosition(
+        BattlePositionItemUICtrl::MapPoint(centre, BattleUICtrl::kMiniMap, BattleUICtrl::kMiniMap));
 }
 
 }  // namespace

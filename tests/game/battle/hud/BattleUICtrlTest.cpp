@@ -159,8 +159,8 @@ TEST_F(BattleUITest, TheMinimapShowsBothCirclesAndFollowsThePlayer) {
     EXPECT_FALSE(panel->safeAreaTrans->gameObject()->activeSelf());
     GameEntity* zone = game().CreateEntity();
     zone->isBattle(true);
-    zone->AddBattleValue(false, {282.8f, 0, 282.8f}, {141.4f, 0, 424.2f}, 200, 100);
-    zone->ReplaceBattleValue(false, {282.8f, 0, 282.8f}, {141.4f, 0, 424.2f}, 200, 100);
+    zone->AddBattleValue(false, {0, 0, 0}, {-141.4f, 0, 141.4f}, 200, 100);
+    zone->ReplaceBattleValue(false, {0, 0, 0}, {-141.4f, 0, 141.4f}, 200, 100);
     ASSERT_TRUE(panel->safeAreaTrans->gameObject()->activeSelf());
     EXPECT_NEAR(panel->safeAreaTrans->sizeDelta().x, 247.52475f, 1e-3f);
     EXPECT_NEAR(panel->nextSafeAreaTrans->sizeDelta().x, 123.762375f, 1e-3f);
@@ -173,7 +173,7 @@ TEST_F(BattleUITest, TheMinimapShowsBothCirclesAndFollowsThePlayer) {
     ASSERT_EQ(panel->tankPositonDic.size(), 1u) << "a dot for the player's tank only";
     BattlePositionItemUICtrl* dot = panel->tankPositonDic.at(me).Get();
     ASSERT_NE(dot, nullptr);
-    player->ReplacePosition({565.6f, 0, 0});
+    player->ReplacePosition({282.8f, 0, -282.8f});
     EXPECT_NEAR(dot->transform()->localPosition().x, 175, 1e-3f);
     EXPECT_NEAR(dot->transform()->localPosition().y, -175, 1e-3f);
     player->ReplaceNoHealth(true);
