@@ -24,6 +24,7 @@ public:
     // The screen of the loaded battle scene; empty before the first result and after the scene.
     static inline core::Ref<GameOverUIController> instance;
     static inline int killCount = 0;  ///< kills of the match just ended
+    static inline std::string hurtMenName;  ///< who destroyed the player's tank last (the wilderness panel writes it)
 
     // The entry: makes the screen when the scene has none, stores the figures and, once per
     // match, vibrates and shows them. In the timed battlefield the computer tanks stop.

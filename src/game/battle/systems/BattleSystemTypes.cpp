@@ -4,6 +4,10 @@
 #include "game/battle/hud/BattleFPXCtrl.h"
 #include "game/battle/hud/FPXCtrl.h"
 #include "game/battle/hud/FireButtonCtrl.h"
+#include "game/battle/hud/AchievementGameCtrl.h"
+#include "game/battle/hud/BattlePositionItemUICtrl.h"
+#include "game/battle/hud/BattleUICtrl.h"
+#include "game/battle/hud/ChartCtrl.h"
 #include "game/battle/hud/GameCanvasGroupCtrl.h"
 #include "game/battle/hud/JoystickCtrl.h"
 #include "game/battle/hud/GameOverUIController.h"
@@ -87,6 +91,10 @@ void RegisterBattleSystemTypes() {
     RegisterPropModleBaseCtrlType();
     RegisterMineCtrlType();
     RegisterPropUICtrlType();
+    RegisterChartCtrlType();
+    RegisterAchievementGameCtrlType();
+    RegisterBattleUICtrlType();
+    RegisterBattlePositionItemUICtrlType();
     RegisterPropBtnCtrlType();
     RegisterSkillButtonCtrlType();
     RegisterHudTextTypes();

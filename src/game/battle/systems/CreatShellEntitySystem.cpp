@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "game/battle/hud/AchievementGameCtrl.h"
 #include "game/battle/views/TankCtrl.h"
 #include "game/data/ConfigParse.h"
 #include "game/data/GlobalPersistanceData.h"
@@ -121,6 +122,7 @@ void CreatShellEntitySystem::Execute(const std::vector<GameEntity*>& entities) {
         if (tank->hasID() && tank->iD().ID == MyInfoData::ID) {
             if (tank->hasLockFire() && tank->lockFire().fire) tank->ReplaceLockFire(false, core::Vector3::Zero());
             MyAchievementData::AddMyShootShellCount(1);
+            AchievementGameCtrl::Announce("一共发射炮弹");
         }
         if (tank->hasFirePutDown() && tank->firePutDown().putdown == FirePutDownEnum::Down)
             tank->ReplaceFirePutDown(FirePutDownEnum::Up);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 
+#include "game/battle/hud/AchievementGameCtrl.h"
 #include "game/data/ConfigParse.h"
 #include "game/data/GlobalPersistanceData.h"
 #include "game/data/MyAchievementData.h"
@@ -124,7 +125,10 @@ void HealthSystem::Credit(GameEntity& killer, int exp) {
     }
     if (GlobalPersistanceData::isGuidance) return;
     killer.ReplaceScore((killer.hasScore() ? killer.score().score : 0) + 1);
-    if (killer.hasID() && killer.iD().ID == MyInfoData::ID) MyAchievementData::AddMyKillCount(1);
+    if (killer.hasID() && killer.iD().ID == MyInfoData::ID) {
+        MyAchievementData::AddMyKillCount(1);
+        AchievementGameCtrl::Announce("击杀坦克总数");
+    }
 }
 
 void HealthSystem::PlayerDied(GameEntity& victim) {

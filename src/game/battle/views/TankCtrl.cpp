@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "game/battle/hud/AchievementGameCtrl.h"
 #include "game/battle/hud/ChartCtrl.h"
 #include "game/battle/systems/SkillRows.h"
 #include "game/battle/views/UpdateParticalPosition.h"
@@ -933,6 +934,8 @@ void TankCtrl::StartMatchRecords() {
     MyAchievementData::AddMyGameCount(1);
     MyAchievementData::AddMyUsedSkinList(GlobalPersistanceData::MyCurrentTankID.Value());
     MyAchievementData::SetMyUseSkinCount(static_cast<int>(MyAchievementData::Instance().MyUsedSkinList.size()));
+    AchievementGameCtrl::Announce("游戏局数");
+    AchievementGameCtrl::Announce("使用不同的皮肤游戏");
 }
 
 void TankCtrl::MyTankNoHealth(GameEntity* entity) {
@@ -946,8 +949,10 @@ void TankCtrl::MyTankNoHealth(GameEntity* entity) {
     timeCount = seconds / 60 + 1;
     LastRoundDiedGameTime = SurvivalBucket(seconds);
     GA_Ctrl::MyTankDied(LastRoundDiedGameTime, entity->hasLevel() ? entity->level().Level : 0);
-    if (ChartCtrl::MyKillCount > MyAchievementData::Instance().MyKillBestValue().Value())
+    if (ChartCtrl::MyKillCount > MyAchievementData::Instance().MyKillBestValue().Value()) {
         MyAchievementData::SetMyKillBestValue(ChartCtrl::MyKillCount);
+        AchievementGameCtrl::Announce("单局杀人数");
+    }
 }
 
 void TankCtrl::addReviveBuff(GameEntity* entity) {
