@@ -1,5 +1,8 @@
 #include "game/battle/systems/BattleSystemTypes.h"
 
+#include "game/battle/hud/BagCountUICtrl.h"
+#include "game/battle/hud/CritText.h"
+#include "game/battle/hud/ExpUICtrl.h"
 #include "game/battle/hud/GameCanvasGroupCtrl.h"
 #include "game/battle/hud/GameOverUIController.h"
 #include "game/battle/hud/PropBtnCtrl.h"
@@ -87,6 +90,9 @@ void RegisterBattleSystemTypes() {
     RegisterHealthCtrlType();
     RegisterTankNameCtrlType();
     RegisterTankUICtrlType();
+    RegisterExpUICtrlType();
+    RegisterBagCountUICtrlType();
+    RegisterCritTextType();
     RegisterUpSkillCtrlType();
     RegisterCameraCtrlType();
     RegisterCameraMoveType();
