@@ -8,6 +8,9 @@
 #include "game/battle/hud/BattlePositionItemUICtrl.h"
 #include "game/battle/hud/BattleUICtrl.h"
 #include "game/battle/hud/ChartCtrl.h"
+#include "game/battle/hud/BagCountUICtrl.h"
+#include "game/battle/hud/CritText.h"
+#include "game/battle/hud/ExpUICtrl.h"
 #include "game/battle/hud/GameCanvasGroupCtrl.h"
 #include "game/battle/hud/JoystickCtrl.h"
 #include "game/battle/hud/GameOverUIController.h"
@@ -106,6 +109,9 @@ void RegisterBattleSystemTypes() {
     RegisterHealthCtrlType();
     RegisterTankNameCtrlType();
     RegisterTankUICtrlType();
+    RegisterExpUICtrlType();
+    RegisterBagCountUICtrlType();
+    RegisterCritTextType();
     RegisterUpSkillCtrlType();
     RegisterSkillToggleItemType();
     RegisterBackConfirmPanelType();

@@ -67,7 +67,9 @@ void TankNameCtrl::OnStart() {
     if (ui::Text* name = nameText.Get()) {
         // Without a name the label keeps its template's text, flag and outline.
         if (!entity || !entity->hasName()) return;
-        name->SetText(entity->name().name);
+        // A player types their name: it must read as itself, never as colour tags.
+        const std::string& typed = entity->name().name;
+        name->SetText(name->supportRichText ? ui::EscapeRichText(typed) : typed);
     }
     if (ui::Image* flag = flagImg.Get()) {
         const bool isTank = entity && entity->isTank();
