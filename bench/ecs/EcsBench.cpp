@@ -1,8 +1,9 @@
 // Speed of the entity-component-system framework, with heap allocations counted on hot paths.
+// Each case runs at two context widths: 12 component kinds, and the game context's 196, so an
+// entity's cost can be seen not to grow with the kinds a context knows.
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-
 #include "platform/ecs/Ecs.h"
 
 namespace {
@@ -18,13 +19,19 @@ struct HealthComponent : ecs::IComponent {
 };
 struct TagComponent : ecs::IComponent {};
 
-constexpr int kPosition = 0, kVelocity = 1, kHealth = 2, kTag = 3, kTotal = 12;  // the rest stay unused
+constexpr int kPosition = 0, kVelocity = 1, kHealth = 2, kTag = 3;  // the kinds past these stay unused
+constexpr int kNarrow = 12, kGameWidth = 196;
 TagComponent gTag;
 
-ecs::ContextInfo BenchInfo() {
+ecs::ContextInfo BenchInfo(int total) {
     ecs::ContextInfo info{"Bench", {}, {}};
-    for (int i = 0; i < kTotal; ++i) info.componentNames.push_back("C" + std::to_string(i));
+    for (int i = 0; i < total; ++i) info.componentNames.push_back("C" + std::to_string(i));
     return info;
+}
+
+// The context width of a case: its last argument.
+int Width(const benchmark::State& state, int arg) {
+    return static_cast<int>(state.range(arg));
 }
 
 void ReplacePosition(ecs::Entity* e, float x) {
@@ -62,7 +69,8 @@ void ReportPerOperation(benchmark::State& state, long long operations) {
 // Create 10,000 entities with two components (joining two groups), then destroy them all.
 void BM_CreateDestroy10k(benchmark::State& state) {
     constexpr int kCount = 10000;
-    ecs::Context context(kTotal, 0, BenchInfo());
+    const int width = Width(state, 0);
+    ecs::Context context(width, 0, BenchInfo(width));
     (void)context.GetGroup(ecs::Matcher::AllOf({kPosition}));
     (void)context.GetGroup(ecs::Matcher::AllOf({kPosition, kHealth}));
     std::vector<ecs::Entity*> made(kCount);
@@ -78,12 +86,13 @@ void BM_CreateDestroy10k(benchmark::State& state) {
     ReportPerOperation(state, kCount);
     ReportAllocations(state, kCount, round);
 }
-BENCHMARK(BM_CreateDestroy10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateDestroy10k)->ArgName("kinds")->Arg(kNarrow)->Arg(kGameWidth)->Unit(benchmark::kMillisecond);
 
 // Replace a component on 10,000 entities in a group with one handler and a collecting system.
 void BM_Replace10k(benchmark::State& state) {
     constexpr int kCount = 10000;
-    ecs::Context context(kTotal, 0, BenchInfo());
+    const int width = Width(state, 0);
+    ecs::Context context(width, 0, BenchInfo(width));
     ecs::Group& group = context.GetGroup(ecs::Matcher::AllOf({kPosition}));
     long long updates = 0;
     group.OnEntityUpdated().Subscribe(
@@ -105,12 +114,13 @@ void BM_Replace10k(benchmark::State& state) {
     ReportAllocations(state, kCount, [&] { round(x += 1); });
     benchmark::DoNotOptimize(updates);
 }
-BENCHMARK(BM_Replace10k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Replace10k)->ArgName("kinds")->Arg(kNarrow)->Arg(kGameWidth)->Unit(benchmark::kMicrosecond);
 
 // The camera's per-frame pattern: replace on 36 entities that sit in 8 groups with 3 handlers each.
 void BM_ReplaceIn8Groups(benchmark::State& state) {
     constexpr int kCount = 36;
-    ecs::Context context(kTotal, 0, BenchInfo());
+    const int width = Width(state, 0);
+    ecs::Context context(width, 0, BenchInfo(width));
     long long calls = 0;
     for (int g = 0; g < 8; ++g) {
         ecs::Group& group = context.GetGroup(ecs::Matcher::AllOf({kPosition, 4 + g}));
@@ -136,7 +146,7 @@ void BM_ReplaceIn8Groups(benchmark::State& state) {
     ReportAllocations(state, kCount, round);
     benchmark::DoNotOptimize(calls);
 }
-BENCHMARK(BM_ReplaceIn8Groups);
+BENCHMARK(BM_ReplaceIn8Groups)->ArgName("kinds")->Arg(kNarrow)->Arg(kGameWidth);
 
 // Collect and execute a reactive system over 200 entities each pass.
 class MoveSystem : public ecs::ReactiveSystem<ecs::Entity> {
@@ -153,7 +163,8 @@ protected:
 
 void BM_ReactiveCollectExecute200(benchmark::State& state) {
     constexpr int kCount = 200;
-    ecs::Context context(kTotal, 0, BenchInfo());
+    const int width = Width(state, 0);
+    ecs::Context context(width, 0, BenchInfo(width));
     ecs::Feature feature("bench");
     auto& system = feature.Emplace<MoveSystem>(context);
     std::vector<ecs::Entity*> made;
@@ -177,12 +188,13 @@ void BM_ReactiveCollectExecute200(benchmark::State& state) {
     ReportAllocations(state, kCount, round);
     benchmark::DoNotOptimize(system.sum);
 }
-BENCHMARK(BM_ReactiveCollectExecute200);
+BENCHMARK(BM_ReactiveCollectExecute200)->ArgName("kinds")->Arg(kNarrow)->Arg(kGameWidth);
 
 // Iterate a group (a match's few hundred entities, and 10,000), reading a component of each.
 void BM_GroupIterate(benchmark::State& state) {
     const int kCount = static_cast<int>(state.range(0));
-    ecs::Context context(kTotal, 0, BenchInfo());
+    const int width = Width(state, 1);
+    ecs::Context context(width, 0, BenchInfo(width));
     ecs::Group& group = context.GetGroup(ecs::Matcher::AllOf({kPosition, kHealth}));
     for (int i = 0; i < kCount; ++i) AddParts(context.CreateEntity(), i);
     long long sum = 0;  // integer: a float sum would time the add chain, not the walk
@@ -194,6 +206,9 @@ void BM_GroupIterate(benchmark::State& state) {
     ReportPerOperation(state, kCount);
     ReportAllocations(state, kCount, round);
 }
-BENCHMARK(BM_GroupIterate)->Arg(500)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GroupIterate)
+    ->ArgNames({"entities", "kinds"})
+    ->ArgsProduct({{500, 10000}, {kNarrow, kGameWidth}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

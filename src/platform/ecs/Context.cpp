@@ -35,6 +35,7 @@ Context::Context(int totalComponents, int startCreationIndex, ContextInfo info, 
                              : std::make_unique<ComponentPool>(info_.componentTypes[static_cast<std::size_t>(i)]));
     }
     groupsForIndex_.resize(static_cast<std::size_t>(total_));
+    columns_.resize(static_cast<std::size_t>(total_));
 }
 
 Context::~Context() = default;
@@ -51,7 +52,7 @@ Entity* Context::CreateEntity() {
         reusable_.pop_back();
     } else {
         std::unique_ptr<Entity> made = factory_();
-        made->Setup(this, static_cast<int>(all_.size()), total_, pools_.data());
+        made->Setup(this, static_cast<int>(all_.size()), total_, pools_.data(), columns_.data());
         entity = made.get();
         all_.push_back(std::move(made));
     }

@@ -97,10 +97,11 @@ private:
     int nextCreationIndex_;
     EntityFactory factory_;
     std::vector<std::unique_ptr<ComponentPool>> pools_;
-    std::vector<std::unique_ptr<Entity>> all_;  ///< every entity ever made, by slot
-    detail::OrderedEntitySet entities_;         ///< live entities in creation order
-    detail::OrderedEntitySet retained_;         ///< destroyed but still retained
-    std::vector<Entity*> reusable_;             ///< released, reused last-in first-out
+    std::vector<detail::ComponentColumn> columns_;  ///< per index, by entity slot; sized once
+    std::vector<std::unique_ptr<Entity>> all_;      ///< every entity ever made, by slot
+    detail::OrderedEntitySet entities_;             ///< live entities in creation order
+    detail::OrderedEntitySet retained_;             ///< destroyed but still retained
+    std::vector<Entity*> reusable_;                 ///< released, reused last-in first-out
     std::shared_ptr<std::vector<Entity*>> snapshot_;
     bool snapshotDirty_ = true;
     std::vector<std::unique_ptr<Group>> groups_;  ///< in creation order

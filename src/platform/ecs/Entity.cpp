@@ -2,6 +2,7 @@
 #include "platform/ecs/Entity.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/core/Log.h"
 #include "platform/ecs/Context.h"
@@ -10,13 +11,20 @@ namespace ecs {
 
 Entity::~Entity() = default;
 
-void Entity::Setup(Context* context, int slot, int total, std::unique_ptr<ComponentPool>* pools) {
+void Entity::Setup(Context* context, int slot, int total, std::unique_ptr<ComponentPool>* pools,
+                   detail::ComponentColumn* columns) {
     context_ = context;
     slot_ = slot;
     total_ = total;
     pools_ = pools;
-    components_ = std::make_unique<IComponent*[]>(static_cast<std::size_t>(total));
-    for (int i = 0; i < total; ++i) components_[static_cast<std::size_t>(i)] = nullptr;
+    columns_ = columns;
+}
+
+void Entity::Store(int index, IComponent* component) {
+    detail::ComponentColumn& column = columns_[index];
+    const auto slot = static_cast<std::size_t>(slot_);
+    if (slot >= column.size()) column.resize(slot + 1, nullptr);
+    column[slot] = component;
 }
 
 void Entity::Reactivate(int creationIndex) {
@@ -49,9 +57,9 @@ void Entity::FailAbsent(int index) const {
 void Entity::AddComponent(int index, IComponent* component) {
     CheckEnabled(index, component, "add");
     CheckIndex(index, component, "add");
-    IComponent*& slot = components_[static_cast<std::size_t>(index)];
-    if (slot != nullptr) {
-        if (component != slot) ComponentPool::GiveBack(component);
+    IComponent* present = At(index);
+    if (present != nullptr) {
+        if (component != present) ComponentPool::GiveBack(component);
         Fail(ErrorKind::ComponentPresent, core::Str(context_->Name(), ": cannot add component ", ComponentName(index),
                                                     " to ", ToString(), ": it is already there"));
     }
@@ -63,8 +71,8 @@ void Entity::AddComponent(int index, IComponent* component) {
 }
 
 void Entity::Attach(int index, IComponent* component) {
-    components_[static_cast<std::size_t>(index)] = component;
-    ++componentCount_;
+    Store(index, component);
+    present_.insert(std::lower_bound(present_.begin(), present_.end(), index, std::greater<>()), index);
     context_->ComponentAddedOrRemoved(this, index, component);
     if (events_) events_->added.Raise(this, index, component);
 }
@@ -72,7 +80,7 @@ void Entity::Attach(int index, IComponent* component) {
 void Entity::RemoveComponent(int index) {
     CheckEnabled(index, nullptr, "remove");
     CheckIndex(index, nullptr, "remove");
-    IComponent* previous = components_[static_cast<std::size_t>(index)];
+    IComponent* previous = At(index);
     if (previous == nullptr) {
         Fail(ErrorKind::ComponentAbsent, core::Str(context_->Name(), ": cannot remove component ", ComponentName(index),
                                                    " from ", ToString(), ": it is not there"));
@@ -81,8 +89,8 @@ void Entity::RemoveComponent(int index) {
 }
 
 void Entity::Detach(int index, IComponent* previous) {
-    components_[static_cast<std::size_t>(index)] = nullptr;
-    --componentCount_;
+    columns_[index][static_cast<std::size_t>(slot_)] = nullptr;
+    present_.erase(std::lower_bound(present_.begin(), present_.end(), index, std::greater<>()));
     context_->ComponentAddedOrRemoved(this, index, previous);
     if (events_) events_->removed.Raise(this, index, previous);
     // Only now: every handler of the removal has seen the old component.
@@ -92,7 +100,7 @@ void Entity::Detach(int index, IComponent* previous) {
 void Entity::ReplaceComponent(int index, IComponent* component) {
     CheckEnabled(index, component, "replace");
     CheckIndex(index, component, "replace");
-    IComponent* previous = components_[static_cast<std::size_t>(index)];
+    IComponent* previous = At(index);
     if (previous == nullptr) {
         if (component != nullptr) Attach(index, component);
         return;
@@ -101,7 +109,7 @@ void Entity::ReplaceComponent(int index, IComponent* component) {
         Detach(index, previous);
         return;
     }
-    components_[static_cast<std::size_t>(index)] = component;
+    columns_[index][static_cast<std::size_t>(slot_)] = component;
     context_->ComponentReplaced(this, index, previous, component);
     if (events_) events_->replaced.Raise(this, index, previous, component);
     if (previous != component) ComponentPool::GiveBack(previous);
@@ -132,12 +140,7 @@ bool Entity::HasAnyComponent(std::span<const int> indices) const {
 }
 
 std::vector<int> Entity::GetComponentIndices() const {
-    std::vector<int> out;
-    out.reserve(static_cast<std::size_t>(componentCount_));
-    for (int i = 0; i < total_; ++i) {
-        if (components_[static_cast<std::size_t>(i)] != nullptr) out.push_back(i);
-    }
-    return out;
+    return std::vector<int>(present_.rbegin(), present_.rend());
 }
 
 IComponent* Entity::CreateComponent(int index) {
@@ -157,9 +160,10 @@ void Entity::Destroy() {
 }
 
 void Entity::RemoveAllComponentsOnDestroy() {
-    for (int i = 0; i < total_; ++i) {
-        IComponent* previous = components_[static_cast<std::size_t>(i)];
-        if (previous != nullptr) Detach(i, previous);
+    // Ascending: the lowest index is the last held. A destroyed entity gains nothing meanwhile.
+    while (!present_.empty()) {
+        const int index = present_.back();
+        Detach(index, At(index));
     }
 }
 
@@ -189,8 +193,8 @@ Entity::OwnEvents& Entity::Events() {
 std::string Entity::ToString() const {
     std::string out = "Entity_" + std::to_string(creationIndex_) + "(";
     bool first = true;
-    for (int i = 0; i < total_; ++i) {
-        if (components_[static_cast<std::size_t>(i)] == nullptr) continue;
+    for (auto it = present_.rbegin(); it != present_.rend(); ++it) {
+        const int i = *it;
         if (!first) out += ", ";
         first = false;
         out += ComponentName(i);

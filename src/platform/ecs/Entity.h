@@ -1,4 +1,6 @@
 // Entities: components at fixed indices, per-entity change events and owner reference counting.
+// The components themselves are stored per kind by the context, so what an entity costs does not
+// grow with the number of kinds its context knows.
 #pragma once
 
 #include <memory>
@@ -12,6 +14,12 @@
 namespace ecs {
 
 class Context;
+
+namespace detail {
+// One component kind's objects by entity slot: null (or past the end) where an entity has none.
+// A column only grows, so a reused slot finds its place already there.
+using ComponentColumn = std::vector<IComponent*>;
+}  // namespace detail
 
 // An entity of one context. Entities are made and reused by their context and never freed while
 // it lives, so a plain pointer handed to a handler or system stays valid for that call; keep an
@@ -45,8 +53,9 @@ public:
 
     // An error when absent.
     [[nodiscard]] IComponent* GetComponent(int index) const {
-        if (!HasComponent(index)) FailAbsent(index);
-        return components_[static_cast<std::size_t>(index)];
+        IComponent* component = HasIndex(index) ? At(index) : nullptr;
+        if (component == nullptr) FailAbsent(index);
+        return component;
     }
     template <typename T>
     [[nodiscard]] const T& Get(int index) const {
@@ -58,12 +67,10 @@ public:
         return *static_cast<T*>(GetComponent(index));
     }
 
-    [[nodiscard]] bool HasComponent(int index) const {
-        return index >= 0 && index < total_ && components_[static_cast<std::size_t>(index)] != nullptr;
-    }
+    [[nodiscard]] bool HasComponent(int index) const { return HasIndex(index) && At(index) != nullptr; }
     [[nodiscard]] bool HasComponents(std::span<const int> indices) const;
     [[nodiscard]] bool HasAnyComponent(std::span<const int> indices) const;
-    [[nodiscard]] int ComponentCount() const { return componentCount_; }
+    [[nodiscard]] int ComponentCount() const { return static_cast<int>(present_.size()); }
     [[nodiscard]] std::vector<int> GetComponentIndices() const;
 
     // A component object for index, from that index's pool (a new T when the pool is empty).
@@ -115,11 +122,20 @@ private:
         ReplacedEvent replaced;
     };
 
-    void Setup(Context* context, int slot, int total, std::unique_ptr<ComponentPool>* pools);
+    void Setup(Context* context, int slot, int total, std::unique_ptr<ComponentPool>* pools,
+               detail::ComponentColumn* columns);
     void Reactivate(int creationIndex);
     void RemoveAllComponentsOnDestroy();
     void Detach(int index, IComponent* previous);
     void Attach(int index, IComponent* component);
+    [[nodiscard]] bool HasIndex(int index) const { return index >= 0 && index < total_; }
+    // The component of a valid index, or null.
+    [[nodiscard]] IComponent* At(int index) const {
+        const detail::ComponentColumn& column = columns_[index];
+        const auto slot = static_cast<std::size_t>(slot_);
+        return slot < column.size() ? column[slot] : nullptr;
+    }
+    void Store(int index, IComponent* component);
     void CheckIndex(int index, IComponent* handedIn, const char* action) const {
         if (index < 0 || index >= total_) [[unlikely]]
             FailIndex(index, handedIn, action);
@@ -139,9 +155,9 @@ private:
 
     Context* context_ = nullptr;
     std::unique_ptr<ComponentPool>* pools_ = nullptr;  ///< the context's pools, one per index
-    std::unique_ptr<IComponent*[]> components_;
+    detail::ComponentColumn* columns_ = nullptr;       ///< the context's columns, one per index
+    std::vector<int> present_;                         ///< indices held, descending (destroy pops the lowest)
     int total_ = 0;
-    int componentCount_ = 0;
     int slot_ = -1;
     int creationIndex_ = -1;
     bool enabled_ = false;

@@ -256,6 +256,34 @@ TEST_F(EntityTest, DestroyRemovesInAscendingIndexThenReleases) {
     EXPECT_EQ(context.GetComponentPool(C::Position).FreeCount(), 1);
 }
 
+// Components are stored per kind by entity slot: a column that grows for a later entity must
+// keep every earlier entity's component, and a handler during a destroy sees what is left.
+TEST_F(EntityTest, ComponentsStayWithTheirEntityWhileStorageGrows) {
+    TestEntity* first = context.CreateEntity();
+    first->AddPosition(1, 0, 0);
+    std::vector<TestEntity*> made;
+    for (int i = 0; i < 200; ++i) made.push_back(context.CreateEntity());
+    made.back()->AddPosition(2, 0, 0);
+    made.back()->AddHealth(5);
+    EXPECT_EQ(first->position().x, 1);
+    EXPECT_FALSE(first->hasHealth());
+    EXPECT_FALSE(made.front()->hasPosition());
+    EXPECT_EQ(made.back()->position().x, 2);
+
+    TestEntity* last = made.back();
+    std::vector<std::pair<int, bool>> seen;  // (component count, still has health) at each removal
+    last->OnComponentRemoved().Subscribe(
+        [&](Entity* who, int, IComponent*) { seen.emplace_back(who->ComponentCount(), who->HasComponent(C::Health)); });
+    last->Destroy();
+    EXPECT_EQ(seen, (std::vector<std::pair<int, bool>>{{1, true}, {0, false}}));
+    TestEntity* reused = context.CreateEntity();
+    ASSERT_EQ(reused, last);
+    EXPECT_FALSE(reused->hasPosition());
+    EXPECT_FALSE(reused->hasHealth());
+    EXPECT_TRUE(reused->GetComponentIndices().empty());
+    EXPECT_EQ(first->GetComponentIndices(), std::vector<int>{C::Position});
+}
+
 TEST_F(EntityTest, RetainedEntityIsReusedOnlyAfterRelease) {
     TestEntity* e = context.CreateEntity();
     int owner = 0;
