@@ -3,8 +3,8 @@
 #include "game/battle/hud/GameCanvasGroupCtrl.h"
 #include "game/battle/hud/GameOverUIController.h"
 #include "game/battle/hud/PropBtnCtrl.h"
-#include "game/battle/hud/SkillButtonCtrl.h"
 #include "game/battle/hud/PropUICtrl.h"
+#include "game/battle/hud/SkillButtonCtrl.h"
 #include "game/battle/hud/SkillTip.h"
 #include "game/battle/hud/TankUICtrl.h"
 #include "game/battle/hud/TimmingCtrl.h"
@@ -39,9 +39,13 @@
 #include "game/battle/views/TankNameCtrl.h"
 #include "game/battle/views/UpdateParticalPosition.h"
 #include "game/battle/views/hv_HUDText.h"
-#include "game/modes/idletd/IdleTDCtrl.h"
 #include "game/modes/idletd/CoinCtrl.h"
 #include "game/modes/idletd/DropItemPanel.h"
+#include "game/modes/idletd/IdleTDCtrl.h"
+#include "game/modes/idletd/JumpPanel.h"
+#include "game/modes/idletd/LevelPanel.h"
+#include "game/modes/idletd/OfflineSceneMono.h"
+#include "game/modes/idletd/SkillPanel.h"
 #include "game/modes/idletd/TankBaseCtrl.h"
 #include "game/modes/idletd/ZombieCtrl.h"
 #include "platform/core/TypeRegistry.h"
@@ -94,4 +98,8 @@ void RegisterBattleSystemTypes() {
     RegisterTankBaseCtrlType();
     RegisterCoinCtrlType();
     RegisterDropItemPanelTypes();
+    RegisterLevelPanelType();
+    RegisterSkillPanelType();
+    RegisterJumpPanelType();
+    RegisterOfflineSceneTypes();
 }
