@@ -17,7 +17,9 @@
 #include "game/frame/GameFrameTypes.h"
 #include "game/frame/Init.h"
 #include "game/frame/StartupReset.h"
+#include "game/frame/TTUIPage.h"
 #include "game/modes/idletd/OfflineRewardMgr.h"
+#include "game/modes/idletd/OfflineRewardPage.h"
 #include "game/services/AdMgr.h"
 #include "game/services/FirebaseLogEvent.h"
 #include "game/services/FlowAnalytics.h"
@@ -183,7 +185,7 @@ TEST_F(InitTest, QuitSavesInItsOrderWithoutTouchingTime) {
 
 // A headless run whose window has no focus for a while: the real focus hooks
 // stamp the leave time and, back in front, check the absence. The offline page
-// is asked for through MonoCtl, which reports while the page is not built.
+// is asked for through MonoCtl a second later.
 TEST_F(InitTest, BackInFrontAfterAnAbsenceOfAtLeast900SecondsAsksForTheOfflinePage) {
     struct Case {
         int awaySeconds;
@@ -205,16 +207,15 @@ TEST_F(InitTest, BackInFrontAfterAnAbsenceOfAtLeast900SecondsAsksForTheOfflinePa
         const std::int64_t from = 30, to = from + std::int64_t{c.awaySeconds} * app::kFramesPerSecond;
         options.unfocused = {{from, to}};
         options.ticks = to + 2 * app::kFramesPerSecond;  // the page is asked for 1 s after focus returns
-        const std::size_t errorsBefore = errors().size();
+        TTUIPage::ResetForTests();
         app::RunHeadless(*engine, options, &clocks);
         GameEvent::evtGameOver.RemoveListener(this);
         engine->SetWallClock(nullptr);  // the clocks go with this round
         engine->SetRealClock({});
 
-        int pageAsked = 0;
-        for (std::size_t i = errorsBefore; i < errors().size(); ++i)
-            if (errors()[i].find("OfflineRewardPage") != std::string::npos) ++pageAsked;
-        EXPECT_EQ(pageAsked, c.asked ? 1 : 0);
+        // Shown or not (this test has no canvas), an asked page is in the page table.
+        EXPECT_EQ(TTUIPage::GetPage<OfflineRewardPage>() != nullptr, c.asked);
+        TTUIPage::ResetForTests();
         EXPECT_EQ(gameOvers, c.asked ? 1 : 0);
         engine->DestroyAllObjects();
     }

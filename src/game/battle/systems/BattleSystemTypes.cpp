@@ -55,6 +55,10 @@
 #include "game/modes/idletd/IdleTDCtrl.h"
 #include "game/modes/idletd/CoinCtrl.h"
 #include "game/modes/idletd/DropItemPanel.h"
+#include "game/modes/idletd/JumpPanel.h"
+#include "game/modes/idletd/LevelPanel.h"
+#include "game/modes/idletd/OfflineSceneMono.h"
+#include "game/modes/idletd/SkillPanel.h"
 #include "game/modes/idletd/TankBaseCtrl.h"
 #include "game/modes/idletd/TankPiece.h"
 #include "game/modes/idletd/TankPiecePanel.h"
@@ -126,4 +130,8 @@ void RegisterBattleSystemTypes() {
     RegisterTankPieceType();
     RegisterTankPiecePanelTypes();
     RegisterGuildingPanelType();
+    RegisterLevelPanelType();
+    RegisterSkillPanelType();
+    RegisterJumpPanelType();
+    RegisterOfflineSceneTypes();
 }

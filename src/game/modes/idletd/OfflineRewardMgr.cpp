@@ -6,7 +6,7 @@
 #include "game/data/SaveKeys.h"
 #include "game/frame/GameEvent.h"
 #include "game/frame/MonoCtl.h"
-#include "platform/core/Log.h"
+#include "game/modes/idletd/OfflineRewardPage.h"
 
 void OfflineRewardMgr::Init() {
     isGetNewTank.SetValue(profile::LoadOr<bool>(savekeys::kIsGetNewTank, true));
@@ -29,10 +29,7 @@ void OfflineRewardMgr::RefleshOfflineTime() {
     std::optional<std::int64_t> away = SecondsAway();
     if (!away || *away < minOfflineTime) return;
     GameEvent::evtGameOver.Raise(GameOverOperationType::gotoMainUI);
-    // The offline-earnings page comes with the offline screens; until then its turn is reported.
-    MonoCtl::Instance().InvokeEvent(
-        [] { core::ErrorChannel::Report("OfflineRewardPage is missing: the offline-earnings page cannot be shown"); },
-        1.0f);
+    MonoCtl::Instance().ShowPage<OfflineRewardPage>(1.0f);
 }
 
 void OfflineRewardMgr::OnCloseGame() {

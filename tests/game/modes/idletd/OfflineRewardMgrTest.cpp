@@ -1,5 +1,5 @@
-// The absence rule: 900 whole seconds away ends the match for the menu and asks
-// for the offline-earnings page a second later; less, or nothing usable saved, does nothing.
+// The absence rule: 900 whole seconds away ends the match for the menu (the page that
+// follows is tested with its template); less, or nothing usable saved, does nothing.
 #include <gtest/gtest.h>
 
 #include "game/data/ProfileStore.h"
@@ -29,8 +29,6 @@ protected:
         save::ResetDataFolder();
     }
 
-    bool PageAsked() const { return ErrorContains("OfflineRewardPage"); }
-
     core::ManualWallClock clock{1'700'000'000.0};
     int gameOvers = 0;
 };
@@ -48,17 +46,6 @@ TEST_F(OfflineRewardMgrTest, AwayTimeAgainstTheThreshold) {
         OfflineRewardMgr::Instance().RefleshOfflineTime();
         EXPECT_EQ(gameOvers, c.offered ? 1 : 0) << c.away;
     }
-}
-
-TEST_F(OfflineRewardMgrTest, PageIsAskedForOneSecondLater) {
-    OfflineRewardMgr::Instance().OnCloseGame();
-    clock.Advance(900);
-    OfflineRewardMgr::Instance().RefleshOfflineTime();
-    EXPECT_EQ(gameOvers, 1);
-    Frames(20);
-    EXPECT_FALSE(PageAsked());
-    Frames(15);
-    EXPECT_TRUE(PageAsked());
 }
 
 TEST_F(OfflineRewardMgrTest, NoSavedLeaveTimeOffersNothing) {
