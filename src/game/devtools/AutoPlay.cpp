@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "game/battle/hud/GameOverUIController.h"
+#include "game/battle/hud/UpSkillCtrl.h"
 #include "game/battle/systems/GameCtrl.h"
 #include "game/battle/systems/WorldDirection.h"
 #include "game/battle/views/SpikeweedCtrl.h"
@@ -34,6 +35,7 @@ constexpr int kLoadFrames = 150;  ///< after a mode button, the loading page's t
 // A screen that has not moved on for this long (three minutes) means the run went astray.
 constexpr std::int64_t kStuckFrames = 30 * 180;
 constexpr int kAloneFrames = 30 * 10;  ///< alone in the arena this long, the driver ends the match
+constexpr int kLifeFrames = 30 * 180;  ///< a life this long, the driver stops fighting and ends it
 
 struct SteeringKey {
     KeyCode key;
@@ -231,8 +233,9 @@ void AutoPlay::BeginMatch(std::int64_t frame) {
     m.activeObjects = engine_->FindObjectsOfType<core::Transform>().size();
     m.residentKiB = ResidentKiB();
     matches_.push_back(m);
-    levelSeen_ = 0;
+    chooserSeen_ = 0;
     aloneFrames_ = 0;
+    lifeFrames_ = 0;
     pickAt_ = -1;
     detourUntil_ = 0;
     lastPositionFrame_ = frame;
@@ -338,8 +341,10 @@ void AutoPlay::InFight(std::int64_t frame, GameEntity& me) {
     GameContext& game = Contexts::sharedInstance().game();
     if (!Alive(me)) {
         ReleaseAll();
+        lifeFrames_ = 0;
         return;
     }
+    ++lifeFrames_;
     const core::Vector3 at = Flat(me.position().position);
     const float range = me.hasShootRange() && me.shootRange().shootRange > 0 ? me.shootRange().shootRange : 15.0f;
     const float healthShare = me.hasHealth() && me.health().Health > 0 && me.hasCurrentHealth()
@@ -386,14 +391,16 @@ void AutoPlay::InFight(std::int64_t frame, GameEntity& me) {
     if (!goal && pickUp) goal = Flat(pickUp->position().position);
     // Outlived every computer tank where the dead are not rebuilt: the match ends only with the
     // player's death, so after a while alone the tank drives onto a spike trap, as a player with
-    // nothing left to fight would end it.
+    // nothing left to fight would end it. A life that lasts for minutes ends the same way, so
+    // every match reaches its result screen.
     aloneFrames_ = enemy ? 0 : aloneFrames_ + 1;
-    if (aloneFrames_ > kAloneFrames) {
+    const bool givingUp = aloneFrames_ > kAloneFrames || lifeFrames_ > kLifeFrames;
+    if (givingUp) {
         float nearest = std::numeric_limits<float>::max();
         for (SpikeweedCtrl* trap : core::FindObjectsOfType<SpikeweedCtrl>()) {
             const core::Vector3 p = Flat(trap->transform()->position());
             const float d = core::Vector3::Distance(at, p);
-            if (d < nearest) nearest = d, goal = p;
+            if (d < nearest) nearest = d, goal = p, toward = true;
         }
     }
     if (goal) {
@@ -403,7 +410,7 @@ void AutoPlay::InFight(std::int64_t frame, GameEntity& me) {
     }
 
     // Fire at anything in range: a tap of the fire key every other frame.
-    const bool inRange = enemy && enemyDistance <= range;
+    const bool inRange = enemy && enemyDistance <= range && !givingUp;
     if (inRange) {
         Tap(KeyCode::Space, frame, 2);
     } else {
@@ -420,15 +427,19 @@ void AutoPlay::InFight(std::int64_t frame, GameEntity& me) {
     } else {
         Hold(KeyCode::E, false);
     }
-    // A level-up: a moment later, one of the offers by its number, in turn.
-    const int level = me.hasLevel() ? me.level().Level : 0;
-    if (levelSeen_ != 0 && level > levelSeen_) pickAt_ = frame + 15;
-    levelSeen_ = level;
+    // A chooser on screen: a moment later one of its cards by its number, in turn; the first
+    // card when that number was not there.
+    int shown = 0;
+    for (UpSkillCtrl* chooser : core::FindObjectsOfType<UpSkillCtrl>()) shown = std::max(shown, chooser->shownLevel());
+    if (shown != chooserSeen_) pickAt_ = shown != 0 ? frame + 15 : -1;
+    chooserSeen_ = shown;
     static constexpr KeyCode kPicks[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4};
     for (KeyCode k : kPicks) Hold(k, false);
     if (pickAt_ == frame) {
         Hold(kPicks[picks_ % 4], true);
         ++picks_;
+    } else if (shown != 0 && pickAt_ >= 0 && frame == pickAt_ + 45) {
+        Hold(KeyCode::Alpha1, true);
     }
 }
 

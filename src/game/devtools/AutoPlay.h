@@ -101,9 +101,10 @@ private:
     int detourSide_ = 1;
     core::Vector3 lastPosition_{};
     std::int64_t lastPositionFrame_ = 0;
-    float diagonal_ = 0;  ///< the share of the second key in a diagonal, accumulated
-    int levelSeen_ = 0;
+    float diagonal_ = 0;   ///< the share of the second key in a diagonal, accumulated
+    int chooserSeen_ = 0;  ///< the level of the chooser on screen, 0 for none
     int aloneFrames_ = 0;  ///< frames in a row without a living enemy
+    int lifeFrames_ = 0;   ///< frames the player's tank has lived
     std::int64_t pickAt_ = -1;
     int picks_ = 0;
 };

@@ -122,7 +122,9 @@ TEST_P(SceneFileTest, LoadsCleanlyWithItsObjects) {
     Frames(3);
     EXPECT_TRUE(errors().empty()) << testing::PrintToString(errors());
     // Every scene.
-    for (const char* path : {"Main Camera", "Init", "FPSCtrl", "FontMgr", "Canvas/Panel", "Canvas/Tips", "EventSystem"})
+    // The arenas' HUD canvas renames their main camera when it starts.
+    const char* camera = c.match && c.index <= 4 ? "Camera.main" : "Main Camera";
+    for (const char* path : {camera, "Init", "FPSCtrl", "FontMgr", "Canvas/Panel", "Canvas/Tips", "EventSystem"})
         EXPECT_NE(core::GameObject::Find(path), nullptr) << path;
     EXPECT_NE(render::Camera::main(), nullptr);
     core::GameObject* rewardCamera = core::GameObject::FindWithTag("rewardcamera");
