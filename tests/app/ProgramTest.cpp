@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/AssetPaths.h"
 #include "support/TempDir.h"
 
 extern char** environ;

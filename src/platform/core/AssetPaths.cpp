@@ -14,8 +14,8 @@ std::vector<std::filesystem::path> DefaultRoots() {
     std::vector<std::filesystem::path> roots;
     const char* assets = std::getenv("TANK_ASSETS_DIR");
     const char* generated = std::getenv("TANK_GENERATED_DIR");
-    roots.emplace_back(assets && *assets ? assets : TANK_ASSETS_DIR);
-    roots.emplace_back(generated && *generated ? generated : TANK_GENERATED_DIR);
+    roots.emplace_back(assets && *assets ? assets : BuiltAssetsDir());
+    roots.emplace_back(generated && *generated ? generated : BuiltGeneratedDir());
     return roots;
 }
 
@@ -42,9 +42,20 @@ bool IsSafeRelativePath(std::string_view path) {
     return true;
 }
 
-const std::vector<std::filesystem::path>& AssetRoots() { return Roots(); }
+const std::vector<std::filesystem::path>& AssetRoots() {
+    return Roots();
+}
 
-void SetAssetRoots(std::vector<std::filesystem::path> roots) { Roots() = std::move(roots); }
+const char* BuiltAssetsDir() {
+    return TANK_BUILT_ASSETS_DIR;
+}
+const char* BuiltGeneratedDir() {
+    return TANK_BUILT_GENERATED_DIR;
+}
+
+void SetAssetRoots(std::vector<std::filesystem::path> roots) {
+    Roots() = std::move(roots);
+}
 
 std::optional<std::filesystem::path> FindAsset(std::string_view relPath) {
     if (!IsSafeRelativePath(relPath)) {

@@ -11,6 +11,7 @@
 #include "game/frame/AssetbundleLoader.h"
 #include "game/frame/SimpleLoader.h"
 #include "game/frame/VersionMgr.h"
+#include "platform/core/AssetPaths.h"
 #include "platform/core/Template.h"
 #include "platform/crypto/TextFile.h"
 #include "platform/render/Image.h"

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/AssetPaths.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"

@@ -1,8 +1,6 @@
 // The start countdown: the computer tanks wait while 3, 2, 1 and GO show one second apart.
 #include "game/battle/hud/TimmingCtrl.h"
 
-#include <concepts>
-
 #include "game/battle/hud/ChartCtrl.h"
 #include "game/battle/systems/TestCtrl.h"
 #include "game/data/GlobalPersistanceData.h"
@@ -29,16 +27,6 @@ void SetSwitches(bool attack, bool move) {
 
 float Volume() {
     return GlobalPersistanceData::Instance().SFXVolume();
-}
-
-// The kill chart lights its crowns once the chart is a behaviour of the scene that can do so;
-// a scene without one has no crowns to light.
-template <typename Chart>
-void ShowCrowns() {
-    if constexpr (std::derived_from<Chart, core::Behaviour> &&
-                  requires(Chart * chart) { chart->SetIsShowCrown(true); }) {
-        if (Chart* chart = core::FindObjectOfType<Chart>()) chart->SetIsShowCrown(true);
-    }
 }
 
 }  // namespace
@@ -79,7 +67,8 @@ core::Routine Timing::Countdown() {
     GameEvent::eventTimming.Raise(TimingState::End);
     if (tutorial) {
         GameEvent::evtGameGuidance.Raise(GuidanceState::OnGuidFinish);
-        ShowCrowns<ChartCtrl>();
+        // A scene without a kill chart has no crowns to light.
+        if (ChartCtrl* chart = core::FindObjectOfType<ChartCtrl>()) chart->SetIsShowCrown(true);
     }
     // Last: hiding this object ends its routines.
     gameObject()->SetActive(false);

@@ -9,6 +9,7 @@
 
 #include "game/battle/views/CFXObject.h"
 #include "game/battle/views/EffectFixture.h"
+#include "platform/core/AssetPaths.h"
 #include "platform/core/Json.h"
 #include "platform/core/Transform.h"
 

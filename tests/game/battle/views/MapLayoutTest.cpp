@@ -20,6 +20,7 @@
 #include "game/battle/views/TankInitCtrl.h"
 #include "game/ecs/EntityLink.h"
 #include "game/menus/GuidanceSettingDate.h"
+#include "platform/core/AssetPaths.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshSurface.h"

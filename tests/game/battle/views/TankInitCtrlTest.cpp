@@ -19,6 +19,7 @@
 #include "game/data/TankGameData.h"
 #include "game/menus/GuidanceSettingDate.h"
 #include "game/menus/MainMenuUICtrl.h"
+#include "platform/core/AssetPaths.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "support/EngineFixture.h"
