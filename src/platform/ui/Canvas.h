@@ -97,7 +97,18 @@ public:
 
     [[nodiscard]] float GetAlpha() const { return alpha; }
     void SetAlpha(float a) { alpha = core::Mathf::Clamp01(a); }
+    // Shown whole (seen, pressable, catching pointers) or hidden whole.
+    void SetShown(bool on) {
+        SetAlpha(on ? 1.0f : 0.0f);
+        interactable = on;
+        blocksRaycasts = on;
+    }
 };
+
+// The same for a group that may be missing.
+inline void SetShown(CanvasGroup* group, bool on) {
+    if (group) group->SetShown(on);
+}
 
 // Whether pointers may press the object: every enabled group above it allows interaction.
 [[nodiscard]] bool GroupsAllowInteraction(const core::GameObject& go);

@@ -25,13 +25,6 @@
 
 namespace {
 
-void SetGroup(ui::CanvasGroup* group, bool on) {
-    if (!group) return;
-    group->SetAlpha(on ? 1.0f : 0.0f);
-    group->interactable = on;
-    group->blocksRaycasts = on;
-}
-
 void SetShown(ui::RectTransform* rect, bool on) {
     if (rect && rect->gameObject()->activeSelf() != on) rect->gameObject()->SetActive(on);
 }
@@ -73,10 +66,10 @@ void BattleUICtrl::OnCreate() {
     Reset();
     tankPositonDic.clear();
     if (GlobalPersistanceData::CurrentGameMode == GlobalPersistanceData::GameMode::MidLevel) {
-        SetGroup(canvasGroup.Get(), true);
+        ui::SetShown(canvasGroup.Get(), true);
         if (ui::Text* label = remainderName.Get()) label->SetText(MainMenuUICtrl::getContentTxt("113"));
     } else {
-        SetGroup(canvasGroup.Get(), false);
+        ui::SetShown(canvasGroup.Get(), false);
     }
     if (ui::RectTransform* banner = timeTrans.Get()) banner->SetLocalPosition({kHiddenX, banner->localPosition().y, 0});
     if (ui::RectTransform* banner = killmsgTrans.Get())

@@ -31,13 +31,6 @@ ui::Text* RowText(core::GameObject* row, const char* name) {
     return child ? child->gameObject()->GetComponent<ui::Text>() : nullptr;
 }
 
-void SetGroup(ui::CanvasGroup* group, bool on) {
-    if (!group) return;
-    group->SetAlpha(on ? 1.0f : 0.0f);
-    group->interactable = on;
-    group->blocksRaycasts = on;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the figures
@@ -77,7 +70,7 @@ std::vector<std::pair<int, float>> ChartCtrl::Sorted() {
 
 void ChartCtrl::OnCreate() {
     core::Logger::Info("paihangban  awake");
-    SetGroup(cg.Get(), GlobalPersistanceData::CurrentGameMode != GlobalPersistanceData::GameMode::MidLevel);
+    ui::SetShown(cg.Get(), GlobalPersistanceData::CurrentGameMode != GlobalPersistanceData::GameMode::MidLevel);
     ResetStatics();
     Place();
     GameContext& game = Contexts::sharedInstance().game();

@@ -24,13 +24,6 @@ namespace {
 constexpr float kPopUp = 0.2f;
 constexpr float kPopSettle = 0.15f;
 
-void SetGroup(ui::CanvasGroup* group, bool on) {
-    if (!group) return;
-    group->SetAlpha(on ? 1.0f : 0.0f);
-    group->interactable = on;
-    group->blocksRaycasts = on;
-}
-
 std::string Txt(const char* id) {
     return MainMenuUICtrl::getContentTxt(id);
 }
@@ -149,13 +142,13 @@ void GameCanvasGroupCtrl::OnReGame(GameOverOperationType type) {
 // ---------------------------------------------------------------- groups and pops
 
 void GameCanvasGroupCtrl::Show() {
-    SetGroup(MainGameCG.Get(), true);
-    SetGroup(joystickCanvasGroup.Get(), true);
+    ui::SetShown(MainGameCG.Get(), true);
+    ui::SetShown(joystickCanvasGroup.Get(), true);
 }
 
 void GameCanvasGroupCtrl::Hide() {
-    SetGroup(MainGameCG.Get(), false);
-    SetGroup(joystickCanvasGroup.Get(), false);
+    ui::SetShown(MainGameCG.Get(), false);
+    ui::SetShown(joystickCanvasGroup.Get(), false);
 }
 
 void GameCanvasGroupCtrl::UiShow(core::Transform* tf, std::function<void()> callBack) {

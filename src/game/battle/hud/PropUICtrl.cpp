@@ -18,17 +18,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
 
-namespace {
-
-void SetGroup(ui::CanvasGroup* group, bool on) {
-    if (!group) return;
-    group->SetAlpha(on ? 1.0f : 0.0f);
-    group->interactable = on;
-    group->blocksRaycasts = on;
-}
-
-}  // namespace
-
 PropUICtrl::Shown PropUICtrl::ClockText(int ticks) {
     const tickclock::Value v = tickclock::Split(ticks);
     if (v.minute > 0 || v.second > 10) return {tickclock::MinutesSeconds(v), false};
@@ -37,7 +26,7 @@ PropUICtrl::Shown PropUICtrl::ClockText(int ticks) {
 
 void PropUICtrl::OnStart() {
     const bool timed = GlobalPersistanceData::CurrentGameMode == GlobalPersistanceData::GameMode::HighLevel;
-    SetGroup(canvasGroup.Get(), timed);
+    ui::SetShown(canvasGroup.Get(), timed);
     if (timed)
         if (ui::Text* caption = reviveText.Get()) caption->SetText(MainMenuUICtrl::getContentTxt("120"));
     ShowOverlay(false);
@@ -135,7 +124,7 @@ void PropUICtrl::ShowImage(int index) {
 }
 
 void PropUICtrl::ShowOverlay(bool on) {
-    SetGroup(canvas1.Get(), on);
+    ui::SetShown(canvas1.Get(), on);
     if (!on) shownImage_ = -1;
     if (on)
         if (ui::CanvasGroup* fade = timeCanvas.Get()) fade->SetAlpha(1);
