@@ -413,9 +413,9 @@ void Engine::ResumeHooks(GameObject& root) {
 }
 
 void Engine::Activate(GameObject& go) {
-    std::vector<Behaviour*> list;
-    go.GetComponents(list);
-    for (Behaviour* b : list) {
+    ScratchList<Behaviour*>::Lease list(behaviourLists_);
+    go.GetComponents(*list);
+    for (Behaviour* b : *list) {
         if (!go.activeInHierarchy_ || !b->Alive()) break;
         CallCreate(*b);
         if (b->enabled_) CallEnable(*b);
@@ -423,9 +423,9 @@ void Engine::Activate(GameObject& go) {
 }
 
 void Engine::Deactivate(GameObject& go) {
-    std::vector<Behaviour*> list;
-    go.GetComponents(list);
-    for (Behaviour* b : list) {
+    ScratchList<Behaviour*>::Lease list(behaviourLists_);
+    go.GetComponents(*list);
+    for (Behaviour* b : *list) {
         CallDisable(*b);
         StopAllRoutines(*b);
     }

@@ -16,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/ScratchList.h"
 
 namespace core {
 
@@ -277,6 +278,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::pair<std::string, std::vector<GameObject*>>> tagIndex_;  ///< a handful of tags
     std::vector<Behaviour*> behaviours_;
+    ScratchList<Behaviour*> behaviourLists_;  ///< activation hooks; pooled objects switch on and off all the time
     std::vector<Behaviour*> pendingStart_;
     std::vector<Behaviour*> startBatch_;
     std::vector<Object*> destroyQueue_;
