@@ -30,6 +30,8 @@ public:
 
     // The registered type name, or the C++ type name when unregistered.
     [[nodiscard]] std::string TypeName() const;
+    // Set by a destroy call, before the destroy is carried out; finders skip such components.
+    [[nodiscard]] bool DestroyRequested() const { return destroyRequested_; }
 
 protected:
     Component() = default;
