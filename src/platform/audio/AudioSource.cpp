@@ -14,11 +14,49 @@ using core::Vector3;
 
 // ---------------------------------------------------------------- listener
 
+namespace {
+// Live listeners, so finding the one in use (asked by every positional sound each pass) does not
+// scan every object of the scene.
+std::vector<AudioListener*>& Listeners() {
+    static std::vector<AudioListener*> all;
+    return all;
+}
+
+// Where a scan of every object would meet it: objects in creation order, then component order.
+bool MetBefore(const AudioListener& a, const AudioListener& b) {
+    const core::GameObject* ga = a.gameObject();
+    const core::GameObject* gb = b.gameObject();
+    if (ga != gb) return ga->CreationSerial() < gb->CreationSerial();
+    for (const auto& c : ga->components()) {
+        if (c.get() == &a) return true;
+        if (c.get() == &b) return false;
+    }
+    return false;
+}
+}  // namespace
+
+AudioListener::AudioListener() {
+    Listeners().push_back(this);
+}
+
+AudioListener::AudioListener(const AudioListener& other) : core::Behaviour(other) {
+    Listeners().push_back(this);
+}
+
+AudioListener::~AudioListener() {
+    std::erase(Listeners(), this);
+}
+
 AudioListener* AudioListener::main() {
     if (!core::Engine::HasCurrent()) return nullptr;
-    for (AudioListener* l : core::FindObjectsOfType<AudioListener>())
-        if (l->enabled()) return l;
-    return nullptr;
+    AudioListener* first = nullptr;
+    for (AudioListener* l : Listeners()) {
+        const core::GameObject* go = l->gameObject();
+        if (!go || !l->enabled() || !l->Alive() || l->DestroyRequested()) continue;
+        if (!go->Alive() || go->DestroyRequested() || !go->activeInHierarchy()) continue;
+        if (!first || MetBefore(*l, *first)) first = l;
+    }
+    return first;
 }
 
 void SpatialParams(Vector3 position, float spatialBlend, float minDistance, float maxDistance, float& pan,

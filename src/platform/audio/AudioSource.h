@@ -17,6 +17,11 @@ namespace audio {
 // Where the ears are: panning and distance are taken from the first enabled one.
 class AudioListener : public core::Behaviour {
 public:
+    AudioListener();
+    AudioListener(const AudioListener& other);
+    AudioListener& operator=(const AudioListener&) = default;
+    ~AudioListener() override;
+
     [[nodiscard]] static AudioListener* main();
 };
 

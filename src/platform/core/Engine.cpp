@@ -23,6 +23,8 @@ struct Engine::SceneLoad {
 };
 
 namespace {
+
+constexpr std::string_view kUntagged = "Untagged";
 class SceneOperation : public AsyncOperation {
 public:
     void SetProgress(float p) { progress_ = p; }
@@ -93,6 +95,7 @@ Engine::~Engine() {
     for (auto& r : routines_)
         if (r->handle) r->handle.destroy();
     routines_.clear();
+    tagIndex_.clear();
     objects_.clear();
     graveyard_.clear();
     if (current_ == this) current_ = nullptr;
@@ -362,6 +365,7 @@ GameObject* Engine::NewObject(std::string name, std::unique_ptr<Transform> trans
     GameObject* raw = go.get();
     raw->scene_ = scene;
     raw->creationSerial_ = nextSerial_++;
+    raw->engine_ = this;
     objects_.push_back(std::move(go));
     if (parent) {
         raw->transform_->parent_ = parent;
@@ -409,9 +413,9 @@ void Engine::ResumeHooks(GameObject& root) {
 }
 
 void Engine::Activate(GameObject& go) {
-    std::vector<Behaviour*> list;
-    go.GetComponents(list);
-    for (Behaviour* b : list) {
+    ScratchList<Behaviour*>::Lease list(behaviourLists_);
+    go.GetComponents(*list);
+    for (Behaviour* b : *list) {
         if (!go.activeInHierarchy_ || !b->Alive()) break;
         CallCreate(*b);
         if (b->enabled_) CallEnable(*b);
@@ -419,9 +423,9 @@ void Engine::Activate(GameObject& go) {
 }
 
 void Engine::Deactivate(GameObject& go) {
-    std::vector<Behaviour*> list;
-    go.GetComponents(list);
-    for (Behaviour* b : list) {
+    ScratchList<Behaviour*>::Lease list(behaviourLists_);
+    go.GetComponents(*list);
+    for (Behaviour* b : *list) {
         CallDisable(*b);
         StopAllRoutines(*b);
     }
@@ -604,7 +608,10 @@ void Engine::Compact() {
     }
     std::vector<std::unique_ptr<GameObject>> dead;
     for (auto& go : objects_)
-        if (!go->Alive()) dead.push_back(std::move(go));
+        if (!go->Alive()) {
+            Unindex(*go);
+            dead.push_back(std::move(go));
+        }
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
     graveyard_.clear();
     dead.clear();
@@ -628,9 +635,46 @@ GameObject* Engine::FindActiveByName(std::string_view name) const {
 
 std::vector<GameObject*> Engine::FindByTag(std::string_view tag) const {
     std::vector<GameObject*> out;
+    if (tag != kUntagged) {
+        if (const std::vector<GameObject*>* list = Tagged(tag))
+            for (GameObject* go : *list)
+                if (Usable(go, false)) out.push_back(go);
+        return out;
+    }
     for (const auto& go : objects_)
         if (Usable(go.get(), false) && go->tag_ == tag) out.push_back(go.get());
     return out;
+}
+
+const std::vector<GameObject*>* Engine::Tagged(std::string_view tag) const {
+    for (const auto& [name, list] : tagIndex_)
+        if (name == tag) return &list;
+    return nullptr;
+}
+
+void Engine::Retag(GameObject& go, std::string_view oldTag) {
+    if (oldTag != kUntagged)
+        for (auto& [name, list] : tagIndex_)
+            if (name == oldTag) {
+                list.erase(std::remove(list.begin(), list.end(), &go), list.end());
+                break;
+            }
+    if (go.tag_ == kUntagged) return;
+    auto* list = const_cast<std::vector<GameObject*>*>(Tagged(go.tag_));
+    if (!list) list = &tagIndex_.emplace_back(go.tag_, std::vector<GameObject*>{}).second;
+    // Creation order, as a scan of every object would give.
+    auto at = std::upper_bound(list->begin(), list->end(), go.creationSerial_,
+                               [](uint64_t serial, const GameObject* o) { return serial < o->creationSerial_; });
+    list->insert(at, &go);
+}
+
+void Engine::Unindex(GameObject& go) {
+    if (go.tag_ == kUntagged) return;
+    for (auto& [name, list] : tagIndex_)
+        if (name == go.tag_) {
+            list.erase(std::remove(list.begin(), list.end(), &go), list.end());
+            return;
+        }
 }
 
 size_t Engine::objectCount() const {

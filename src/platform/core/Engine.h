@@ -16,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/ScratchList.h"
 
 namespace core {
 
@@ -136,6 +137,15 @@ public:
     }
     [[nodiscard]] GameObject* FindActiveByName(std::string_view name) const;
     [[nodiscard]] std::vector<GameObject*> FindByTag(std::string_view tag) const;
+    // The first usable object with `tag` (not "Untagged") that `accept` takes, in creation
+    // order, without scanning every object or allocating.
+    template <typename F>
+    [[nodiscard]] GameObject* FindFirstByTag(std::string_view tag, F&& accept) const {
+        if (const std::vector<GameObject*>* list = Tagged(tag))
+            for (GameObject* go : *list)
+                if (Usable(go, false) && accept(*go)) return go;
+        return nullptr;
+    }
     [[nodiscard]] size_t objectCount() const;
     [[nodiscard]] int RootSiblingIndex(const Transform& t) const;
     [[nodiscard]] std::vector<GameObject*> FindObjectsOfTypeRoots(const Scene* scene) const;
@@ -148,6 +158,8 @@ public:
     void RequestDestroy(Object* object, float delay);
     void DestroyNow(Object* object);
     void MoveToScene(GameObject& go, Scene* scene);
+    // Keeps the tag index in step with a tag change (the object already holds the new tag).
+    void Retag(GameObject& go, std::string_view oldTag);
     // Keeps a detached component until the end of the destroy phase, then frees it.
     void Bury(std::unique_ptr<Component> component) {
         graveyard_.push_back(std::move(component));
@@ -223,6 +235,11 @@ private:
         return go && go->Alive() && !go->destroyRequested_ && (includeInactive || go->activeInHierarchy_);
     }
 
+    // The objects carrying a tag other than "Untagged", in creation order (destroyed ones stay
+    // until compaction); null when none has ever carried it.
+    [[nodiscard]] const std::vector<GameObject*>* Tagged(std::string_view tag) const;
+    void Unindex(GameObject& go);
+
     void RunPhase(Phase phase);
     void RunHandlers(Phase phase);
     void DeliverMessages();
@@ -259,7 +276,9 @@ private:
     int resourceLoadFrames_ = 1;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::pair<std::string, std::vector<GameObject*>>> tagIndex_;  ///< a handful of tags
     std::vector<Behaviour*> behaviours_;
+    ScratchList<Behaviour*> behaviourLists_;  ///< activation hooks; pooled objects switch on and off all the time
     std::vector<Behaviour*> pendingStart_;
     std::vector<Behaviour*> startBatch_;
     std::vector<Object*> destroyQueue_;

@@ -1,6 +1,8 @@
 // Scene objects, components and behaviours.
 #include "platform/core/GameObject.h"
 
+#include <utility>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
@@ -71,6 +73,12 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     return Engine::Current().FindByTag(tag);
+}
+
+void GameObject::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    std::string old = std::exchange(tag_, std::move(tag));
+    if (engine_) engine_->Retag(*this, old);
 }
 
 void GameObject::SetActive(bool active) { Engine::Current().SetObjectActive(*this, active); }

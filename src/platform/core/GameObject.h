@@ -30,6 +30,8 @@ public:
 
     // The registered type name, or the C++ type name when unregistered.
     [[nodiscard]] std::string TypeName() const;
+    // Set by a destroy call, before the destroy is carried out; finders skip such components.
+    [[nodiscard]] bool DestroyRequested() const { return destroyRequested_; }
 
 protected:
     Component() = default;
@@ -61,7 +63,7 @@ public:
     [[nodiscard]] const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     [[nodiscard]] const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     [[nodiscard]] bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     [[nodiscard]] int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
@@ -155,6 +157,7 @@ private:
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;
     uint64_t creationSerial_ = 0;
+    Engine* engine_ = nullptr;  ///< the owner, which indexes the object by tag
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -39,11 +39,13 @@ bool Plane::Raycast(const Ray& ray, float& enter) const {
 
 Camera* Camera::main() {
     if (!core::Engine::HasCurrent()) return nullptr;
-    for (core::GameObject* go : core::Engine::Current().FindByTag("MainCamera")) {
-        if (!go->activeInHierarchy()) continue;
-        if (auto* cam = go->GetComponent<Camera>(); cam && cam->enabled()) return cam;
-    }
-    return nullptr;
+    Camera* found = nullptr;
+    core::Engine::Current().FindFirstByTag("MainCamera", [&found](core::GameObject& go) {
+        found = go.GetComponent<Camera>();
+        if (found && !found->enabled()) found = nullptr;
+        return found != nullptr;
+    });
+    return found;
 }
 
 float Camera::aspect() const {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/ScratchList.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Layout.h"
 
@@ -107,23 +108,44 @@ void Canvas::UpdateLayout() {
 }
 
 void Canvas::UpdateAll() {
-    for (Canvas* c : SortedForPaint())
+    // Every pass lays the canvases out: a reused list keeps that from allocating.
+    static core::ScratchList<Canvas*> lists;
+    core::ScratchList<Canvas*>::Lease sorted(lists);
+    SortedForPaint(*sorted);
+    for (Canvas* c : *sorted)
         if (c->isRootCanvas()) c->UpdateLayout();
 }
 
 std::vector<Canvas*> Canvas::SortedForPaint() {
     std::vector<Canvas*> out;
-    for (Canvas* c : Registry())
-        if (c->gameObject() && c->isActiveAndEnabled() && (c->isRootCanvas() || c->overrideSorting)) out.push_back(c);
-    auto rank = [](const Canvas* c) {
-        // World canvases sit under the screen ones; within a kind, the sort order.
-        return c->rootCanvas()->mode() == RenderMode::WorldSpace ? 0 : 1;
-    };
-    std::stable_sort(out.begin(), out.end(), [&](const Canvas* a, const Canvas* b) {
-        if (rank(a) != rank(b)) return rank(a) < rank(b);
-        return a->sortingOrder < b->sortingOrder;
-    });
+    SortedForPaint(out);
     return out;
+}
+
+void Canvas::SortedForPaint(std::vector<Canvas*>& out) {
+    // World canvases sit under the screen ones; within a kind, the sort order; then creation
+    // order. A listed canvas draws in its own order, so its own mode is its rank.
+    struct Keyed {
+        int rank;
+        int order;
+        Canvas* canvas;
+    };
+    static std::vector<Keyed> keyed;  // no hook runs in here, so one list serves
+    keyed.clear();
+    for (Canvas* c : Registry())
+        if (c->gameObject() && c->isActiveAndEnabled() && (c->isRootCanvas() || c->overrideSorting))
+            keyed.push_back({c->mode() == RenderMode::WorldSpace ? 0 : 1, c->sortingOrder, c});
+    // Insertion sort: stable, in place, and quick on the few canvases, nearly in order, a scene has.
+    for (size_t i = 1; i < keyed.size(); ++i) {
+        Keyed k = keyed[i];
+        size_t j = i;
+        for (; j > 0 && (k.rank < keyed[j - 1].rank || (k.rank == keyed[j - 1].rank && k.order < keyed[j - 1].order));
+             --j)
+            keyed[j] = keyed[j - 1];
+        keyed[j] = k;
+    }
+    out.clear();
+    for (const Keyed& k : keyed) out.push_back(k.canvas);
 }
 
 bool GroupsAllowInteraction(const core::GameObject& go) {

@@ -63,6 +63,7 @@ public:
     [[nodiscard]] static const std::vector<Canvas*>& All();
     // Every root or self-sorting canvas, bottom first as they are painted.
     [[nodiscard]] static std::vector<Canvas*> SortedForPaint();
+    static void SortedForPaint(std::vector<Canvas*>& out);
     // Lays out every active canvas (the event system does this before hit-testing).
     static void UpdateAll();
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/ScratchList.h"
 #include "platform/ui/Graphic.h"
 
 namespace ui {
@@ -27,6 +28,10 @@ void LayoutGroup::Place(const RectTransform& self, RectTransform& child, float x
 }
 
 namespace {
+// Every pass lays every canvas out; these keep that from allocating.
+core::ScratchList<RectTransform*> kidLists;
+core::ScratchList<Vector2> sizeLists;
+
 // Alignment fractions from a text anchor: 0 start, 0.5 middle, 1 end (x left to right, y top to bottom).
 float AlignX(int anchor) {
     return static_cast<float>(((anchor % 3) + 3) % 3) * 0.5f;
@@ -37,7 +42,8 @@ float AlignY(int anchor) {
 }  // namespace
 
 Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize(const RectTransform& self) const {
-    std::vector<RectTransform*> kids;
+    core::ScratchList<RectTransform*>::Lease lease(kidLists);
+    std::vector<RectTransform*>& kids = *lease;
     LaidOutChildren(self, kids);
     float main = 0, cross = 0;
     bool controlMain = vertical_ ? childControlHeight : childControlWidth;
@@ -59,7 +65,8 @@ Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize(const RectTransform& self
 }
 
 void HorizontalOrVerticalLayoutGroup::SetLayout(RectTransform& self) {
-    std::vector<RectTransform*> kids;
+    core::ScratchList<RectTransform*>::Lease lease(kidLists);
+    std::vector<RectTransform*>& kids = *lease;
     LaidOutChildren(self, kids);
     if (kids.empty()) return;
     Vector2 inner =
@@ -70,7 +77,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(RectTransform& self) {
     bool expandMain = vertical_ ? childForceExpandHeight : childForceExpandWidth;
     bool expandCross = vertical_ ? childForceExpandWidth : childForceExpandHeight;
 
-    std::vector<Vector2> sizes;  // x main, y cross
+    core::ScratchList<Vector2>::Lease sizeLease(sizeLists);
+    std::vector<Vector2>& sizes = *sizeLease;  // x main, y cross
     float total = 0;
     for (RectTransform* k : kids) {
         Vector2 pref = (controlMain || controlCross) ? Layout::PreferredSize(*k) : k->size();
@@ -125,7 +133,8 @@ int GridLayoutGroup::Columns(const RectTransform& self, int count) const {
 }
 
 Vector2 GridLayoutGroup::PreferredSize(const RectTransform& self) const {
-    std::vector<RectTransform*> kids;
+    core::ScratchList<RectTransform*>::Lease lease(kidLists);
+    std::vector<RectTransform*>& kids = *lease;
     LaidOutChildren(self, kids);
     int n = static_cast<int>(kids.size());
     int cols = std::min(std::max(1, n), Columns(self, n));
@@ -136,7 +145,8 @@ Vector2 GridLayoutGroup::PreferredSize(const RectTransform& self) const {
 }
 
 void GridLayoutGroup::SetLayout(RectTransform& self) {
-    std::vector<RectTransform*> kids;
+    core::ScratchList<RectTransform*>::Lease lease(kidLists);
+    std::vector<RectTransform*>& kids = *lease;
     LaidOutChildren(self, kids);
     int n = static_cast<int>(kids.size());
     if (n == 0) return;

@@ -248,4 +248,33 @@ TEST(MixerTest, MixesPitchedAndPannedVoices) {
     m.Reset();
 }
 
+// The listener in use is kept in a list of live listeners: it must be the one a scan of every
+// object would find, whatever was switched off, destroyed or made since.
+TEST_F(AudioTest, MainListenerIsTheFirstLiveEnabledOneInCreationOrder) {
+    EXPECT_EQ(audio::AudioListener::main(), nullptr);
+    core::GameObject* a = core::GameObject::Create("a");
+    core::GameObject* b = core::GameObject::Create("b");
+    auto* onB = b->AddComponent<audio::AudioListener>();
+    auto* onA = a->AddComponent<audio::AudioListener>();  // added later, on the older object
+    EXPECT_EQ(audio::AudioListener::main(), onA);
+    onA->SetEnabled(false);
+    EXPECT_EQ(audio::AudioListener::main(), onB);
+    onA->SetEnabled(true);
+    a->SetActive(false);
+    EXPECT_EQ(audio::AudioListener::main(), onB);
+    a->SetActive(true);
+    core::Destroy(onA);
+    EXPECT_EQ(audio::AudioListener::main(), onB);  // at once, before the destroy is carried out
+    Frames(1);
+    EXPECT_EQ(audio::AudioListener::main(), onB);
+    core::GameObject* copy = core::Instantiate(*b);
+    core::Destroy(b);
+    Frames(1);
+    ASSERT_NE(audio::AudioListener::main(), nullptr);
+    EXPECT_EQ(audio::AudioListener::main()->gameObject(), copy);
+    core::Destroy(copy);
+    Frames(1);
+    EXPECT_EQ(audio::AudioListener::main(), nullptr);
+}
+
 }  // namespace

@@ -133,4 +133,37 @@ TEST_F(RenderTest, PhoneShapedScreenKeepsTheCentreAndTheRoundTrip) {
     EXPECT_LT(wide, cam->WorldToViewportPoint(side).x);
 }
 
+// The main camera comes from an index of tagged objects: it must follow tag changes, destroys and
+// creation order as a scan of every object would.
+TEST_F(RenderTest, MainCameraFollowsRetagsDestroysAndCreationOrder) {
+    render::Camera* first = AddCamera();
+    render::Camera* second = AddCamera();
+    EXPECT_EQ(render::Camera::main(), first);
+
+    first->gameObject()->SetTag("Untagged");
+    EXPECT_EQ(render::Camera::main(), second);
+    // Tagged again later, it is still the older object, so it comes first.
+    first->gameObject()->SetTag("MainCamera");
+    EXPECT_EQ(render::Camera::main(), first);
+    EXPECT_EQ(core::GameObject::FindGameObjectsWithTag("MainCamera"),
+              (std::vector<core::GameObject*>{first->gameObject(), second->gameObject()}));
+
+    core::Destroy(first->gameObject());
+    EXPECT_EQ(render::Camera::main(), second);  // at once, before the destroy is carried out
+    Frames(1);
+    EXPECT_EQ(render::Camera::main(), second);
+
+    core::GameObject* later = core::GameObject::Create("Later");
+    auto* third = later->AddComponent<render::Camera>();
+    later->SetTag("MainCamera");
+    second->gameObject()->SetActive(false);
+    EXPECT_EQ(render::Camera::main(), third);
+    core::Destroy(later);
+    Frames(1);
+    EXPECT_EQ(render::Camera::main(), nullptr);
+    EXPECT_EQ(core::GameObject::FindWithTag("MainCamera"), nullptr);
+    second->gameObject()->SetActive(true);
+    EXPECT_EQ(render::Camera::main(), second);
+}
+
 }  // namespace

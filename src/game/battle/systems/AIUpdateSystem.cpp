@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "game/battle/systems/AIPropSkillUse.h"
 #include "game/battle/systems/TestCtrl.h"
@@ -48,16 +49,31 @@ Vector3 ObjectPosition(core::GameObject* view, const GameEntity& e) {
     return view != nullptr ? view->transform()->position() : ViewPosition(e);
 }
 
+// A stable sort through a reused index list: std::stable_sort takes a fresh buffer each call, and
+// every computer tank sorts several lists each pass. Equal values keep their order by index.
+template <typename Before>
+void StableSortInto(const std::vector<AIUpdateSystem::Candidate>& from, std::vector<AIUpdateSystem::Candidate>& to,
+                    Before before) {
+    static std::vector<std::uint32_t> order;
+    order.resize(from.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        if (before(from[a].value, from[b].value)) return true;
+        if (before(from[b].value, from[a].value)) return false;
+        return a < b;
+    });
+    to.clear();
+    for (std::uint32_t i : order) to.push_back(from[i]);
+}
+
 void StableSortAscending(const std::vector<AIUpdateSystem::Candidate>& from,
                          std::vector<AIUpdateSystem::Candidate>& to) {
-    to.assign(from.begin(), from.end());
-    std::stable_sort(to.begin(), to.end(), [](const auto& a, const auto& b) { return a.value < b.value; });
+    StableSortInto(from, to, [](float a, float b) { return a < b; });
 }
 
 void StableSortDescending(const std::vector<AIUpdateSystem::Candidate>& from,
                           std::vector<AIUpdateSystem::Candidate>& to) {
-    to.assign(from.begin(), from.end());
-    std::stable_sort(to.begin(), to.end(), [](const auto& a, const auto& b) { return a.value > b.value; });
+    StableSortInto(from, to, [](float a, float b) { return a > b; });
 }
 
 }  // namespace

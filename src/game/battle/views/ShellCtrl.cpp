@@ -41,8 +41,10 @@ void ShellCtrl::OnDestroy() {
 void ShellCtrl::Subscribe() {
     if (ctx_ == nullptr || ctxLife_.expired()) return;
     Unsubscribe();
-    shells_ =
-        &ctx_->GetGroup(GameMatcher::AllOf({GameMatcher::Shell(), GameMatcher::Position(), GameMatcher::Rotation()}));
+    // Built once: pooled shell views subscribe again on every reuse.
+    static const ecs::Matcher kMoving =
+        GameMatcher::AllOf({GameMatcher::Shell(), GameMatcher::Position(), GameMatcher::Rotation()});
+    shells_ = &ctx_->GetGroup(kMoving);
     moveId_ = shells_->OnEntityUpdated().Subscribe([this](ecs::Group&, ecs::Entity* e, int, ecs::IComponent*,
                                                           ecs::IComponent*) { move(static_cast<GameEntity*>(e)); });
 }
