@@ -21,6 +21,7 @@
 #include "game/devtools/PopupShowcase.h"
 #include "game/ecs/EntityLink.h"
 #include "game/ecs/GameEcs.h"
+#include "game/frame/AllTypes.h"
 #include "game/frame/AudioTypes.h"
 #include "game/frame/GameFrameTypes.h"
 #include "game/frame/LayerCtrl.h"
@@ -56,33 +57,6 @@ constexpr int kWilderness = 2;
 constexpr int kTimedPasses = 3000;  // 100 s of game time per case
 constexpr float kPass = 1.0f / app::kFramesPerSecond;
 
-void RegisterModules() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    core::RegisterCoreTypes();
-    core::RegisterAnimationTypes();
-    physics::RegisterTypes();
-    nav::RegisterTypes();
-    render::RegisterTypes();
-    ui::RegisterTypes();
-    audio::RegisterTypes();
-    RegisterEcsTypes();
-    RegisterLayerCtrlType();
-    RegisterGameFrameTypes();
-    RegisterAudioTypes();
-    RegisterLoadingTypes();
-    RegisterTextViewTypes();
-    RegisterServiceTypes();
-    RegisterLogicAccDayCtrlType();
-    RegisterSaveTypes();
-    RegisterPopupTypes();
-    RegisterBattleSystemTypes();
-    RegisterPopupShowcase();
-    RegisterCarouselTypes();
-    RegisterRewardTypes();
-}
-
 std::filesystem::path ScratchDir(const std::string& name) {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tank-bench-" + name);
     std::filesystem::remove_all(dir);
@@ -116,7 +90,7 @@ std::filesystem::path PopulationRoot(int count) {
 class Program {
 public:
     Program(int scene, int computerTanks) {
-        RegisterModules();
+        RegisterAllTypes();
         std::vector<std::filesystem::path> roots = {TANK_ASSETS_DIR, TANK_GENERATED_DIR};
         if (computerTanks > 0) roots.insert(roots.begin(), PopulationRoot(computerTanks));
         core::SetAssetRoots(roots);

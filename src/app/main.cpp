@@ -22,6 +22,7 @@
 #include "game/devtools/StateDump.h"
 #include "game/devtools/VideoRequestScript.h"
 #include "game/ecs/EntityLink.h"
+#include "game/frame/AllTypes.h"
 #include "game/frame/AudioTypes.h"
 #include "game/frame/GameFrameTypes.h"
 #include "game/frame/LayerCtrl.h"
@@ -58,33 +59,6 @@
 #include "platform/ui/Ui.h"
 
 namespace {
-
-// Every module registers its template types, loaders and flags before the
-// command line is read and anything loads.
-void RegisterModules() {
-    core::RegisterCoreTypes();
-    core::RegisterAnimationTypes();
-    physics::RegisterTypes();
-    nav::RegisterTypes();
-    render::RegisterTypes();
-    ui::RegisterTypes();
-    audio::RegisterTypes();
-    // The game's own behaviours, by subsystem.
-    RegisterEcsTypes();
-    RegisterLayerCtrlType();
-    RegisterGameFrameTypes();
-    RegisterAudioTypes();
-    RegisterLoadingTypes();
-    RegisterTextViewTypes();
-    RegisterServiceTypes();
-    RegisterLogicAccDayCtrlType();
-    RegisterSaveTypes();
-    RegisterPopupTypes();
-    RegisterBattleSystemTypes();
-    RegisterPopupShowcase();
-    RegisterCarouselTypes();
-    RegisterRewardTypes();
-}
 
 // The engine's module objects: made after the engine, gone before it.
 struct Modules {
@@ -128,7 +102,7 @@ int main(int argc, char** argv) {
     core::FlagRegistry& flags = core::CommandLineFlags();
     core::CoreFlags coreFlags;
     core::RegisterCoreFlags(flags, coreFlags);
-    RegisterModules();
+    RegisterAllTypes();
     std::optional<std::string> unfocusedText;
     net::RegisterFlags(flags);
     bool checkData = false;
