@@ -1,0 +1,68 @@
+// The top-rank overlay: which ranks show it in which mode, its medal and rank line, its place in
+// front of the camera, and its own removal after the hold time.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/battle/BattleFixture.h"
+#include "game/battle/hud/BattleFPXCtrl.h"
+#include "game/frame/TextViewTypes.h"
+#include "game/menus/MainMenuUICtrl.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+using battle_test::BattleTest;
+using Mode = GlobalPersistanceData::GameMode;
+
+class BattleFPXTest : public BattleTest {
+protected:
+    BattleFPXTest() { RegisterTextViewTypes(); }
+};
+
+TEST_F(BattleFPXTest, TopRanksOfTheModeShowTheOverlayWithTheirMedal) {
+    struct Case {
+        Mode mode;
+        int rank;
+        float alpha;         ///< -1: left as the template has it
+        const char* sprite;  ///< the picture after init
+    };
+    const Case cases[] = {
+        {Mode::MidLevel, 1, 1, "UI/crown"}, {Mode::MidLevel, 2, 0, "UI/crown"}, {Mode::HighLevel, 1, 1, "UI/第一"},
+        {Mode::HighLevel, 2, 1, "UI/第二"}, {Mode::HighLevel, 3, 1, "UI/第三"}, {Mode::HighLevel, 4, 0, "UI/crown"},
+        {Mode::Endless, 1, -1, "UI/crown"}, {Mode::TD, 1, -1, "UI/crown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << ", rank " << c.rank);
+        GlobalPersistanceData::CurrentGameMode = c.mode;
+        BattleFPXCtrl* overlay = BattleFPXCtrl::show();
+        ASSERT_NE(overlay, nullptr);
+        ASSERT_TRUE(overlay->canvasGroup && overlay->image && overlay->rankText && overlay->canvas);
+        const float before = overlay->canvasGroup->alpha;
+        overlay->init(c.rank);
+        EXPECT_EQ(overlay->canvasGroup->alpha, c.alpha < 0 ? before : c.alpha);
+        EXPECT_EQ(overlay->image->sprite, c.sprite);
+        if (c.alpha == 1) {
+            EXPECT_EQ(overlay->rankText->GetText(), MainMenuUICtrl::getContentTxt("311") + std::to_string(c.rank));
+        }
+        core::DestroyImmediate(overlay->gameObject());
+    }
+}
+
+TEST_F(BattleFPXTest, ItStandsInFrontOfTheCameraAndGoesAfterItsHoldTime) {
+    BattleFPXCtrl* overlay = BattleFPXCtrl::show();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->canvas->mode(), ui::RenderMode::ScreenSpaceCamera);
+    EXPECT_EQ(overlay->canvas->planeDistance, BattleFPXCtrl::kPlaneDistance);
+    core::Ref<BattleFPXCtrl> held = overlay;
+    const int frames = static_cast<int>(overlay->holdOnTime * 30);
+    Frames(frames - 2);
+    EXPECT_TRUE(held);
+    Frames(4);
+    EXPECT_FALSE(held);
+}
+
+}  // namespace
