@@ -2,6 +2,7 @@
 // front of the camera, and its own removal after the hold time.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "game/battle/BattleFixture.h"
@@ -9,6 +10,10 @@
 #include "game/frame/TextViewTypes.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Backend.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
@@ -63,6 +68,35 @@ TEST_F(BattleFPXTest, ItStandsInFrontOfTheCameraAndGoesAfterItsHoldTime) {
     EXPECT_TRUE(held);
     Frames(4);
     EXPECT_FALSE(held);
+}
+
+// What a person sees: the gold medal of the timed battlefield's first place, on both screens.
+TEST_F(BattleFPXTest, TheFirstPlacesMedalIsSeenOnEveryScreen) {
+    GlobalPersistanceData::CurrentGameMode = Mode::HighLevel;
+    struct Case {
+        int width, height;
+        int medalX, medalY;  ///< inside the medal's disc, origin bottom-left
+    };
+    for (const Case c : {Case{1280, 720, 480, 465}, Case{2340, 1080, 930, 698}}) {
+        SCOPED_TRACE(c.width);
+        render::Screen::SetSize(c.width, c.height);
+        render::RenderSystem::Instance().Attach(*engine);
+        BattleFPXCtrl* overlay = BattleFPXCtrl::show();
+        ASSERT_NE(overlay, nullptr);
+        overlay->init(1);
+        Frames(1);
+        render::SoftwareBackend backend{c.width, c.height};
+        render::DrawList list;
+        render::RenderSystem::Instance().Build(list);
+        backend.Paint(list);
+        if (const char* keep = std::getenv("TANK_CHART_PNG"))
+            backend.SavePng(std::string(keep) + "overlay" + std::to_string(c.width) + ".png");
+        const core::Color medal = backend.PixelAt(c.medalX, c.medalY);
+        EXPECT_TRUE(medal.r > 0.8f && medal.g > 0.6f && medal.b < 0.4f);
+        render::RenderSystem::Instance().Detach();
+        core::DestroyImmediate(overlay->gameObject());
+    }
+    render::Screen::SetSize(1280, 720);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The results tip card: what each variant fills in and what its button does.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 #include "game/menus/MainMenuUICtrl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
+#include "platform/render/Backend.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Widgets.h"
@@ -79,6 +84,51 @@ TEST_F(GameOverTipTest, TheOfflineCardLeavesForTheOfflineScene) {
     tip->goBt->Press();
     EXPECT_EQ(operations, std::vector<GameOverOperationType>{GameOverOperationType::gotoOffline});
     EXPECT_FALSE(tip->gameObject()->activeSelf());
+}
+
+// What a person sees: the card on a height-matched canvas, at the reference and a wide phone screen.
+TEST_F(GameOverTipTest, TheCardIsSeenWithItsButtonOnEveryScreen) {
+    assets.Write("resources/CardHolder.json", R"({"name": "CardHolder", "layer": "UI",
+        "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        "components": [{"type": "Canvas"}, {"type": "CanvasScaler", "uiScaleMode": 1,
+            "referenceResolution": [1280, 720], "matchWidthOrHeight": 1}],
+        "children": [{"template": "GameOverTip"}]})");
+    struct Case {
+        int width, height;
+        int buttonX, buttonY;  ///< inside the button, left of its label; origin bottom-left
+    };
+    for (const Case c : {Case{1280, 720, 600, 288}, Case{2340, 1080, 1110, 432}}) {
+        SCOPED_TRACE(c.width);
+        render::Screen::SetSize(c.width, c.height);
+        render::RenderSystem::Instance().Attach(*engine);
+        auto asset = core::Resources::Load<core::TemplateAsset>("CardHolder");
+        ASSERT_TRUE(asset);
+        core::GameObject* holder = core::Instantiate(*asset);
+        GameOverTip* tip = holder->GetComponentInChildren<GameOverTip>(true);
+        ASSERT_NE(tip, nullptr);
+        tip->gameObject()->SetActive(true);
+        tip->Show2();
+        Frames(1);
+        render::SoftwareBackend backend{c.width, c.height};
+        render::DrawList list;
+        render::RenderSystem::Instance().Build(list);
+        backend.Paint(list);
+        // TANK_CHART_PNG=prefix keeps the pictures for a person to look at.
+        if (const char* keep = std::getenv("TANK_CHART_PNG"))
+            backend.SavePng(std::string(keep) + "card" + std::to_string(c.width) + ".png");
+        const core::Color button = backend.PixelAt(c.buttonX, c.buttonY);
+        EXPECT_TRUE(button.g > 0.6f && button.r < 0.4f && button.b < 0.4f);
+        tip->goBt->Press();
+        Frames(1);
+        render::DrawList after;
+        render::RenderSystem::Instance().Build(after);
+        backend.Paint(after);
+        const core::Color gone = backend.PixelAt(c.buttonX, c.buttonY);
+        EXPECT_FALSE(gone.g > 0.6f && gone.r < 0.4f && gone.b < 0.4f);
+        render::RenderSystem::Instance().Detach();
+        core::DestroyImmediate(holder);
+    }
+    render::Screen::SetSize(1280, 720);
 }
 
 }  // namespace
