@@ -210,6 +210,12 @@ TEXTS = {
     373: ("连续签到七天可获得坦克", "Sign in seven days in a row to win a tank"),
     374: ("暴击伤害是普通伤害的两倍", "A critical hit deals double damage"),
     375: ("试玩坦克不用花一分钱", "Trying a tank costs nothing"),
+    # Results chart and the top-rank overlay.
+    780: ("战绩", "Scores"),
+    781: ("本局战绩", "Match results"),
+    782: ("名字", "Name"),
+    783: ("等级", "Level"),
+    784: ("名列前茅！", "Top rank!"),
 }
 
 # Tank names, text id 500 + type * 10 + variant.

@@ -2,11 +2,14 @@
 #include "game/battle/hud/BattleFPXCtrl.h"
 
 #include "game/data/GlobalPersistanceData.h"
+#include "game/frame/TextViewTypes.h"
+#include "game/menus/MainMenuUICtrl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Template.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
@@ -19,6 +22,14 @@ BattleFPXCtrl* BattleFPXCtrl::show() {
     }
     core::GameObject* go = core::Instantiate(*asset);
     return go ? go->GetComponent<BattleFPXCtrl>() : nullptr;
+}
+
+void BattleFPXCtrl::OnCreate() {
+    if (ui::Canvas* surface = canvas.Get()) {
+        surface->renderMode = static_cast<int>(ui::RenderMode::ScreenSpaceCamera);
+        surface->worldCamera = render::Camera::main();
+        surface->planeDistance = kPlaneDistance;
+    }
 }
 
 void BattleFPXCtrl::OnStart() {
@@ -41,17 +52,21 @@ void BattleFPXCtrl::init(int rank) {
         return;
     }
     if (group) group->SetAlpha(1);
-    if (ui::Text* text = rankText.Get()) text->SetText("Rank " + std::to_string(rank));
+    // "Rank " and the place, in the player's language.
+    if (ui::Text* text = rankText.Get()) text->SetText(MainMenuUICtrl::getContentTxt("311") + std::to_string(rank));
     if (mode == Mode::HighLevel)
         if (ui::Image* picture = image.Get()) picture->SetSprite(rank == 1 ? rank1 : rank == 2 ? rank2 : rank3);
 }
 
 void RegisterBattleFPXCtrlType() {
+    RegisterTextViewTypes();  // its template labels itself through text views
     core::RegisterType<BattleFPXCtrl>("BattleFPXCtrl")
+        .Field("canvas", &BattleFPXCtrl::canvas)
         .Field("holdOnTime", &BattleFPXCtrl::holdOnTime)
         .Field("canvasGroup", &BattleFPXCtrl::canvasGroup)
         .Field("image", &BattleFPXCtrl::image)
         .Field("rankText", &BattleFPXCtrl::rankText)
+        .Field("title", &BattleFPXCtrl::title)
         .Field("rank1", &BattleFPXCtrl::rank1)
         .Field("rank2", &BattleFPXCtrl::rank2)
         .Field("rank3", &BattleFPXCtrl::rank3);

@@ -8,6 +8,9 @@
 #include "game/battle/hud/BattlePositionItemUICtrl.h"
 #include "game/battle/hud/BattleUICtrl.h"
 #include "game/battle/hud/ChartCtrl.h"
+#include "game/battle/hud/GameOverChartCtrl.h"
+#include "game/battle/hud/GameOverTip.h"
+#include "game/battle/hud/GameOverToggleItemCtrl.h"
 #include "game/battle/hud/BagCountUICtrl.h"
 #include "game/battle/hud/CritText.h"
 #include "game/battle/hud/ExpUICtrl.h"
@@ -121,6 +124,9 @@ void RegisterBattleSystemTypes() {
     RegisterBackConfirmPanelType();
     RegisterBattleFPXCtrlType();
     RegisterFPXCtrlType();
+    RegisterGameOverChartCtrlType();
+    RegisterGameOverToggleItemCtrlType();
+    RegisterGameOverTipType();
     RegisterCameraCtrlType();
     RegisterCameraMoveType();
     RegisterZombieCtrlType();
