@@ -17,6 +17,7 @@
 #include "game/data/SaveKeys.h"
 #include "game/data/SaveTypeSerializers.h"
 #include "game/devtools/AutoPlay.h"
+#include "game/devtools/DevtoolScenes.h"
 #include "game/devtools/MatchHash.h"
 #include "game/devtools/PopupShowcase.h"
 #include "game/devtools/StateDump.h"
@@ -141,6 +142,10 @@ int main(int argc, char** argv) {
         std::cerr << "tank-arena: --video-request: KIND is gem or buffer, got \"" << *bad << "\"\n";
         return 2;
     }
+    if (auto bad = DevtoolScenes::BadName()) {
+        std::cerr << "tank-arena: --devtool: no harness \"" << *bad << "\"; see --help for the names\n";
+        return 2;
+    }
     if (checkData) return RunGameDataCheck(std::cout);
     if (autoplayFlags.on && coreFlags.scene && (*coreFlags.scene < 0 || *coreFlags.scene > 4)) {
         std::cerr << "tank-arena: --autoplay plays the arena scenes 1 to 4 (or starts in the menu, 0), got --scene "
@@ -260,6 +265,7 @@ int main(int argc, char** argv) {
         if (auto asset = core::Resources::Load<core::TemplateAsset>("Debug/RenderShowcase")) core::Instantiate(*asset);
     }
     if (started) OpenPopupShowcaseIfAsked();
+    if (started) DevtoolScenes::OpenIfAsked();
 
     app::RunSummary summary;
     int status = 0;

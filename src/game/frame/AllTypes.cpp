@@ -5,6 +5,7 @@
 #include "game/data/LogicAccDayCtrl.h"
 #include "game/data/RewardRegistration.h"
 #include "game/data/SaveTypeSerializers.h"
+#include "game/devtools/DevtoolTypes.h"
 #include "game/devtools/PopupShowcase.h"
 #include "game/ecs/EntityLink.h"
 #include "game/frame/AudioTypes.h"
@@ -47,6 +48,7 @@ void RegisterAllTypes() {
     RegisterPopupTypes();
     RegisterBattleSystemTypes();
     RegisterPopupShowcase();
+    RegisterDevtoolTypes();
     RegisterCarouselTypes();
     RegisterRewardTypes();
 }

@@ -128,6 +128,9 @@ public:
     // Kept for readers; the host's frame stays at 30 Hz whatever is asked.
     void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
     [[nodiscard]] int TargetFrameRate() const { return targetFrameRate_; }
+    // Frames to wait for the display's refresh (0: none); kept in the same way.
+    void SetVSyncCount(int count) { vSyncCount_ = count; }
+    [[nodiscard]] int VSyncCount() const { return vSyncCount_; }
 
 private:
     EnvLookup env_;
@@ -140,6 +143,7 @@ private:
     std::atomic<bool> quitRequested_{false};
     int vibrations_ = 0;
     int targetFrameRate_ = 30;
+    int vSyncCount_ = 1;
 };
 
 // The program's device; the host configures it from the command line.

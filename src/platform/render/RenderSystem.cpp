@@ -6,6 +6,7 @@
 #include "platform/core/CommandLine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/render/Drawable.h"
 #include "platform/render/Image.h"
 #include "platform/render/Text.h"
@@ -53,9 +54,14 @@ void RenderSystem::Build(DrawList& out) const {
             d->Emit(ctx);
         }
     }
+    DebugDraw::Emit(out, camera);
 }
 
 void RenderSystem::OnRender() {
+    // The debug layer holds one frame's items, drawn or not.
+    struct ClearDebug {
+        ~ClearDebug() { DebugDraw::Clear(); }
+    } clearDebug;
     Fonts::Instance().Tick();
     int64_t frameNo = engine_ ? engine_->frameCount() : 0;
     bool shotDue = std::any_of(shots_.begin(), shots_.end(), [&](const Shot& s) { return s.frame == frameNo; });

@@ -1,0 +1,6 @@
+// A marker behaviour of the test scenes; it does nothing.
+#pragma once
+
+#include "platform/core/Behaviour.h"
+
+class Ball : public core::Behaviour {};
