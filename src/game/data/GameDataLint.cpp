@@ -9,6 +9,7 @@
 
 #include "game/data/ConfigParse.h"
 #include "game/data/DoubleKillWindows.h"
+#include "game/data/TextTableLint.h"
 #include "platform/core/Log.h"
 
 using configparse::FormatInt;
@@ -1030,6 +1031,7 @@ private:
         for (const auto& tip : d_._TipsByRandom) require("_TipsByRandom", tip.content, {});
         for (const auto& id : contentTexts_) require("_FreePlayConfigure", id, {});
         for (const auto& row : d_._AchievementNameConfigure) require("_AchievementNameConfigure", row.contentID, {});
+        for (auto& line : TextTableLint::Check(d_._TextConfig)) problems_.push_back(std::move(line));
     }
 
     // Layout styles 2 to 7 split the text at "_" into a fixed number of slots;
