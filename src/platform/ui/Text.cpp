@@ -48,9 +48,11 @@ bool ParseColorValue(std::string_view value, Color& out) {
 }
 
 // Scripts written without spaces break between any two characters.
+// Korean is written with spaces between words and, like a Latin word, a
+// Korean word is not split.
 bool BreaksAnywhere(uint32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x0E00 && cp <= 0x0E7F);
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
+           (cp >= 0x0E00 && cp <= 0x0E7F);
 }
 
 // Thai vowel and tone marks sit on the letter before them, and the vowels

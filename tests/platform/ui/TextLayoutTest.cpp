@@ -80,6 +80,13 @@ TEST_F(TextTest, WrapsAtSpacesAndBetweenChineseCharacters) {
     EXPECT_EQ(lines[0].runs[0].text, "坦克");
     EXPECT_EQ(lines[1].runs[0].text, "大战");
 
+    // Korean breaks between words, not inside one.
+    t->text = "무료 다이아";
+    lines = t->LayoutLines(ui::MeasureText("무료 다이", 20) + 0.1f);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].runs[0].text, "무료");
+    EXPECT_EQ(lines[1].runs[0].text, "다이아");
+
     // A Thai vowel written before its letter stays with it.
     t->text = "กเก";
     lines = t->LayoutLines(ui::MeasureText("กเ", 20) + 0.1f);
