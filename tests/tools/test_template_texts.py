@@ -21,6 +21,9 @@ KEPT = {
     # The code writes "Lv." or "LV. " and the level over these.
     ("Battle/TankName.json", "Lv.1"), ("UIPrefab/主界面.json", "Lv.1"), ("UIPrefab/坦克轮播.json", "Lv.1"),
     ("坦克升级系统.json", "Lv.1"), ("UIPrefab/技能升级界面.json", "LV. 1"),
+    # The code writes a text of the table over these: the countdown's last
+    # step (122) and the critical-hit pop-up (809).
+    ("Timming.json", "GO"), ("Scene/TankUI.json", "CRIT!"),
     # The player's default name, shown until they type one.
     ("UIPrefab/玩家信息.json", "Vexor"),
     # The first-place badge.

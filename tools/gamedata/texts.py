@@ -238,8 +238,7 @@ TEXTS = {
     614: ("速度", "Speed"),
     615: ("攻击", "Attack"),
     616: ("排行榜", "Ranking"),
-    # Rating prompt, the no-ad notice, the match countdown, the crit pop-up,
-    # the skill upgrade button.
+    # Rating prompt, the no-ad notice, the crit pop-up, the skill upgrade button.
     800: ("以后再说", "Maybe later"),
     801: ("去评价", "Rate us"),
     802: ("喜欢坦克大作战吗？", "Enjoying Tank Arena?"),
@@ -248,7 +247,6 @@ TEXTS = {
     805: ("广告加载中，请稍候", "Loading the ad, please wait"),
     806: ("暂无广告，请稍后再试", "No ad right now, try again later"),
     807: ("网络未连接，请检查网络设置", "No connection, check your network settings"),
-    808: ("开始！", "GO!"),
     809: ("暴击！", "CRIT!"),
     810: ("满级", "MAX"),
     811: ("等级+1", "LV +1"),
