@@ -4,22 +4,24 @@
 The numbers are the game's balance: edit the formulas here and run this script
 again (python3 tools/gamedata/author_gamedata.py), then run the data lint
 (ctest -R test_game_data, or tank-arena --check-data). Every cell is written as
-text in the "en-US" number form.
+text in the "en-US" number form. The texts come from texts.py and the files of
+translations/ (see text_table.py); nothing is written unless all of them are
+complete.
 """
+import argparse
 import json
 import math
 import os
-import random
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from texts import TEXTS  # noqa: E402
+from text_table import LANGUAGES, AuthoringError, build_rows  # noqa: E402
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
 OUT = os.path.join(ROOT, "assets", "gamedata")
-
-LANGUAGES = ["CNSimple", "CNTrad", "English", "Japanese", "German", "Swedish", "Korean", "Danish", "Thai",
-             "Arabic", "Portuguese", "French", "Russian", "Vietnamese", "Turkish", "Permanecer"]
+TRANSLATIONS = os.path.join(HERE, "translations")
 
 TANK_TYPES = range(1, 8)
 VARIANTS = range(1, 8)
@@ -46,8 +48,10 @@ tables = []  # (field, fields, rows) in the container's order
 
 
 def table(field, fields, rows):
-    for r in rows:
-        assert len(r) == len(fields), (field, r)
+    """rows is a list, or a function of the authoring options giving one."""
+    if not callable(rows):
+        for r in rows:
+            assert len(r) == len(fields), (field, r)
     tables.append((field, fields, rows))
 
 
@@ -116,16 +120,8 @@ table("_VolumeConfigure", ["a"], [row(0.01)])
 table("_SpeedConfigure", ["a", "b"], [row(6.05, 0.05)])
 table("_LockCDConfigure", ["level", "lockCD"], [row(l, 0.5) for l in SHELL_LEVELS])
 
-# 21 Texts: Chinese and English written; the other columns carry the English
-# text until they are translated (Permanecer stays empty).
-text_rows = []
-for tid in sorted(TEXTS):
-    cn, en = TEXTS[tid]
-    cells = [str(tid)]
-    for lang in LANGUAGES:
-        cells.append(cn if lang == "CNSimple" else "" if lang == "Permanecer" else en)
-    text_rows.append(cells)
-table("_TextConfig", ["ID"] + LANGUAGES, text_rows)
+# 21 Texts: every language column filled (Permanecer stays empty).
+table("_TextConfig", ["ID"] + LANGUAGES, lambda options: build_rows(TEXTS, options.translations))
 
 table("_ReLoadConfigure", ["level", "time"], [row(l, 2.0) for l in SHELL_LEVELS])
 table("_GameOverKillBonusConfigure", ["minKill", "maxKill", "coin"],
@@ -414,24 +410,43 @@ table("_tankGemPriceConfigs", ["id", "price"],
       [row(str(t), 100 + 60 * (t // 1000 - 1) + 20 * (t % 1000 - 1)) for t in PLAYER_TANKS])
 
 
-def main():
+def main(argv=None):
+    parser = argparse.ArgumentParser(description="Writes the game's configuration tables.")
+    parser.add_argument("--out", default=OUT, help="folder to write the tables to (default: assets/gamedata)")
+    parser.add_argument("--translations", default=TRANSLATIONS,
+                        help="folder of the <Column>.json translation files (default: tools/gamedata/translations)")
+    options = parser.parse_args(argv)
     assert len(tables) == 94, len(tables)
-    os.makedirs(OUT, exist_ok=True)
+    resolved = []
+    try:
+        for field, fields, rows in tables:
+            if callable(rows):
+                rows = rows(options)
+                for r in rows:
+                    assert len(r) == len(fields), (field, r)
+            resolved.append((field, fields, rows))
+    except AuthoringError as e:
+        print(f"author_gamedata: {e}", file=sys.stderr)
+        print("author_gamedata: nothing written", file=sys.stderr)
+        return 1
+    out = options.out
+    os.makedirs(out, exist_ok=True)
     files = []
-    for i, (field, fields, rows) in enumerate(tables, start=1):
+    for i, (field, fields, rows) in enumerate(resolved, start=1):
         name = f"{i:02d}_{field}.json"
         files.append(name)
-        with open(os.path.join(OUT, name), "w", encoding="utf-8") as f:
+        with open(os.path.join(out, name), "w", encoding="utf-8") as f:
             f.write('{"fields": ' + json.dumps(fields, ensure_ascii=False) + ',\n "rows": [\n')
             f.write(",\n".join("  " + json.dumps(r, ensure_ascii=False) for r in rows))
             f.write("\n ]}\n")
-    with open(os.path.join(OUT, "manifest.json"), "w", encoding="utf-8") as f:
+    with open(os.path.join(out, "manifest.json"), "w", encoding="utf-8") as f:
         json.dump({"tables": files}, f, ensure_ascii=False, indent=1)
         f.write("\n")
-    with open(os.path.join(OUT, "GameDataSet.json"), "w", encoding="utf-8") as f:
+    with open(os.path.join(out, "GameDataSet.json"), "w", encoding="utf-8") as f:
         json.dump({"useTankMeshShadow": True, "vfxEnum": "high"}, f, indent=1)
         f.write("\n")
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -9,6 +9,7 @@
 
 #include "game/data/ConfigParse.h"
 #include "game/data/DoubleKillWindows.h"
+#include "game/data/TextTableLint.h"
 #include "platform/core/Log.h"
 
 using configparse::FormatInt;
@@ -1030,6 +1031,7 @@ private:
         for (const auto& tip : d_._TipsByRandom) require("_TipsByRandom", tip.content, {});
         for (const auto& id : contentTexts_) require("_FreePlayConfigure", id, {});
         for (const auto& row : d_._AchievementNameConfigure) require("_AchievementNameConfigure", row.contentID, {});
+        for (auto& line : TextTableLint::Check(d_._TextConfig)) problems_.push_back(std::move(line));
     }
 
     // Layout styles 2 to 7 split the text at "_" into a fixed number of slots;
@@ -1078,10 +1080,10 @@ const std::vector<GameDataLint::RequiredText>& GameDataLint::RequiredTexts() {
         auto range = [&](int from, int to) {
             for (int id = from; id <= to; ++id) list.push_back({id, {}});
         };
-        plain({41,  42,  44,  51,  62,  65,  111, 112, 113, 114, 115, 116, 117, 118, 119, 120,
-               122, 123, 124, 131, 148, 149, 151, 156, 166, 169, 174, 176, 177, 179, 191, 192,
-               197, 198, 214, 243, 245, 249, 250, 251, 271, 297, 298, 300, 308, 309, 310, 311,
-               313, 314, 324, 325, 326, 327, 328, 332, 333, 334, 335, 336, 337, 338, 343, 346});
+        plain({41,  42,  44,  51,  62,  65,  111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 122,
+               123, 124, 131, 148, 149, 151, 156, 166, 169, 174, 176, 177, 179, 191, 192, 197, 198,
+               214, 243, 245, 249, 250, 251, 271, 297, 298, 300, 308, 309, 310, 311, 313, 314, 324,
+               325, 326, 327, 328, 332, 333, 334, 335, 336, 337, 338, 343, 346, 809});
         range(66, 88);    // level-up card tips
         range(91, 97);    // achievement names
         range(138, 144);  // tutorial steps

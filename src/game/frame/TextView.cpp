@@ -63,6 +63,8 @@ void TextView::Show(std::int32_t id, Language lang) {
         return;
     }
     if (!text) text = GetComponent<ui::Text>();
+    // A box sized for one language must hold the longer ones too.
+    if (text) text->bestFit = true;
     // Unlike the lookup, no language keeps what the label shows rather than blanking it.
     const int value = static_cast<int>(lang);
     if (!text || value < static_cast<int>(Language::CNSimple) || value > static_cast<int>(Language::Turkish)) return;

@@ -130,7 +130,9 @@ void RegisterTypes() {
         .Field("alignment", &Text::alignment)
         .Field("horizontalOverflow", &Text::horizontalOverflow)
         .Field("supportRichText", &Text::supportRichText)
-        .Field("lineSpacing", &Text::lineSpacing);
+        .Field("lineSpacing", &Text::lineSpacing)
+        .Field("bestFit", &Text::bestFit)
+        .Field("minFontSize", &Text::minFontSize);
     GraphicType<MeshGraphic>("MeshGraphic");
     core::RegisterType<Outline>("Outline")
         .Field("effectColor", &Outline::effectColor)

@@ -48,9 +48,20 @@ bool ParseColorValue(std::string_view value, Color& out) {
 }
 
 // Scripts written without spaces break between any two characters.
+// Korean is written with spaces between words and, like a Latin word, a
+// Korean word is not split.
 bool BreaksAnywhere(uint32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x0E00 && cp <= 0x0E7F);
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
+           (cp >= 0x0E00 && cp <= 0x0E7F);
+}
+
+// Thai vowel and tone marks sit on the letter before them, and the vowels
+// written before a letter belong to it: a line never breaks between them.
+bool ThaiMark(uint32_t cp) {
+    return cp == 0x0E31 || (cp >= 0x0E34 && cp <= 0x0E3A) || (cp >= 0x0E47 && cp <= 0x0E4E);
+}
+bool ThaiLeadingVowel(uint32_t cp) {
+    return cp >= 0x0E40 && cp <= 0x0E44;
 }
 
 }  // namespace
@@ -171,15 +182,44 @@ Vector2 LabelStyleSize(std::string_view text) {
 }
 
 float Text::lineHeight() const {
-    if (fontSize <= 0) return 0;
-    if (auto img = render::Fonts::Instance().Rasterize("Ag", fontSize)) return static_cast<float>(img->height());
-    return static_cast<float>(fontSize);
+    return LineHeightAt(fontSize);
+}
+
+float Text::LineHeightAt(int size) {
+    if (size <= 0) return 0;
+    if (auto img = render::Fonts::Instance().Rasterize("Ag", size)) return static_cast<float>(img->height());
+    return static_cast<float>(size);
 }
 
 const std::vector<Text::Line>& Text::LayoutLines(float width) const {
+    return LayoutAt(width, fontSize);
+}
+
+int Text::DrawnSize() const {
+    RectTransform* rt = rectTransform();
+    if (!bestFit || !rt || text.empty() || fontSize <= minFontSize) return fontSize;
+    const Rect r = rt->rect();
+    if (r.width <= 0 || r.height <= 0) return fontSize;
+    const bool wrap = horizontalOverflow == static_cast<int>(Overflow::Wrap);
+    FitKey key{text, fontSize, minFontSize, {r.width, r.height}, wrap, supportRichText, lineSpacing};
+    if (fitSize_ > 0 && key == fitKey_) return fitSize_;
+    int size = fontSize;
+    for (; size > std::max(1, minFontSize); --size) {
+        const std::vector<Line>& lines = LayoutAt(r.width, size);
+        const float height = static_cast<float>(lines.size()) * LineHeightAt(size) * lineSpacing;
+        const bool narrow =
+            std::all_of(lines.begin(), lines.end(), [&](const Line& l) { return l.width <= r.width + 0.5f; });
+        if (narrow && height <= r.height + 0.5f) break;
+    }
+    fitKey_ = std::move(key);
+    fitSize_ = size;
+    return size;
+}
+
+const std::vector<Text::Line>& Text::LayoutAt(float width, int size) const {
     bool wrap = width >= 0 && horizontalOverflow == static_cast<int>(Overflow::Wrap);
     // Alpha is applied when drawing, so fades do not lay the text out again.
-    CacheKey key{text, fontSize, wrap ? width : -1, wrap, supportRichText, Color(color.r, color.g, color.b, 1)};
+    CacheKey key{text, size, wrap ? width : -1, wrap, supportRichText, Color(color.r, color.g, color.b, 1)};
     if (cached_ && key == cacheKey_) return cacheLines_;
 
     struct Unit {
@@ -211,7 +251,7 @@ const std::vector<Text::Line>& Text::LayoutLines(float width) const {
             else
                 line.runs.push_back({units[i].bytes, units[i].color});
         }
-        line.width = MeasureText(textOf(from, to), fontSize);
+        line.width = MeasureText(textOf(from, to), size);
         return line;
     };
 
@@ -233,13 +273,15 @@ const std::vector<Text::Line>& Text::LayoutLines(float width) const {
                     if (units[k].cp == ' ') {
                         while (k < i && units[k].cp == ' ') ++k;
                     } else if (BreaksAnywhere(units[k].cp)) {
+                        while (k + 1 < i && ThaiLeadingVowel(units[k].cp)) ++k;
                         ++k;
+                        while (k < i && ThaiMark(units[k].cp)) ++k;
                     } else {
                         while (k < i && units[k].cp != ' ' && !BreaksAnywhere(units[k].cp)) ++k;
                     }
                     size_t end = k;
                     while (end > from && units[end - 1].cp == ' ') --end;  // trailing spaces do not count
-                    if (end > from && MeasureText(textOf(from, end), fontSize) > width + 0.5f && best > from) break;
+                    if (end > from && MeasureText(textOf(from, end), size) > width + 0.5f && best > from) break;
                     best = k;
                     j = k;
                 }
@@ -273,9 +315,9 @@ float Text::preferredHeight() const {
     return static_cast<float>(n) * lineHeight() * lineSpacing;
 }
 
-void Text::Emit(MeshBuilder& mb, const std::vector<Line>& lines, const Rect& r, Vector2 offset,
-                const Color* tint) const {
-    float lh = lineHeight() * lineSpacing;
+void Text::Emit(MeshBuilder& mb, const std::vector<Line>& lines, const Rect& r, Vector2 offset, const Color* tint,
+                int size) const {
+    float lh = LineHeightAt(size) * lineSpacing;
     float total = lh * static_cast<float>(lines.size());
     int row = std::clamp(alignment, 0, 8) / 3, col = std::clamp(alignment, 0, 8) % 3;
     float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + total) * 0.5f : r.y + total;
@@ -284,7 +326,7 @@ void Text::Emit(MeshBuilder& mb, const std::vector<Line>& lines, const Rect& r, 
         float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - line.width) * 0.5f : r.x + r.width - line.width;
         float lineTop = top - lh * static_cast<float>(li);
         for (const RichRun& run : line.runs) {
-            auto img = render::Fonts::Instance().Rasterize(run.text, fontSize);
+            auto img = render::Fonts::Instance().Rasterize(run.text, size);
             if (!img) continue;
             float w = static_cast<float>(img->width()), h = static_cast<float>(img->height());
             Rect q{std::round(x + offset.x), std::round(lineTop - h + offset.y), w, h};
@@ -300,15 +342,16 @@ void Text::Populate(MeshBuilder& mb) {
     RectTransform* rt = rectTransform();
     if (!rt || text.empty()) return;
     Rect r = rt->rect();
-    const std::vector<Line>& lines = LayoutLines(r.width);
+    const int size = DrawnSize();
+    const std::vector<Line>& lines = LayoutAt(r.width, size);
     if (auto* outline = GetComponent<Outline>(); outline && outline->enabled()) {
         Color c = outline->effectColor;
         c.a *= color.a;
         Vector2 d = outline->effectDistance;
         const Vector2 shifts[4] = {{d.x, d.y}, {d.x, -d.y}, {-d.x, d.y}, {-d.x, -d.y}};
-        for (Vector2 s : shifts) Emit(mb, lines, r, s, &c);
+        for (Vector2 s : shifts) Emit(mb, lines, r, s, &c, size);
     }
-    Emit(mb, lines, r, {0, 0}, nullptr);
+    Emit(mb, lines, r, {0, 0}, nullptr, size);
 }
 
 }  // namespace ui

@@ -40,6 +40,11 @@ public:
     int horizontalOverflow = static_cast<int>(Overflow::Wrap);
     bool supportRichText = true;
     float lineSpacing = 1;
+    // Shrinks the drawn size, one point at a time down to minFontSize, while the
+    // text does not fit its rectangle (too many lines, or a word or an unwrapped
+    // line wider than it). Localised labels turn it on: the longer languages fit.
+    bool bestFit = false;
+    int minFontSize = 10;
 
     [[nodiscard]] const std::string& GetText() const { return text; }
     void SetText(std::string t) { text = std::move(t); }
@@ -57,11 +62,16 @@ public:
     };
     [[nodiscard]] const std::vector<Line>& LayoutLines(float width) const;
     [[nodiscard]] float lineHeight() const;
+    // The size the text is drawn at in its rectangle: fontSize, or less with bestFit.
+    [[nodiscard]] int DrawnSize() const;
 
     void Populate(MeshBuilder& mb) override;
 
 private:
-    void Emit(MeshBuilder& mb, const std::vector<Line>& lines, const Rect& r, Vector2 offset, const Color* tint) const;
+    [[nodiscard]] const std::vector<Line>& LayoutAt(float width, int size) const;
+    [[nodiscard]] static float LineHeightAt(int size);
+    void Emit(MeshBuilder& mb, const std::vector<Line>& lines, const Rect& r, Vector2 offset, const Color* tint,
+              int size) const;
     struct CacheKey {
         std::string text;
         int fontSize = 0;
@@ -74,6 +84,18 @@ private:
     mutable CacheKey cacheKey_;
     mutable std::vector<Line> cacheLines_;
     mutable bool cached_ = false;
+    struct FitKey {
+        std::string text;
+        int fontSize = 0;
+        int minFontSize = 0;
+        Vector2 size;
+        bool wrap = false;
+        bool rich = false;
+        float lineSpacing = 1;
+        bool operator==(const FitKey&) const = default;
+    };
+    mutable FitKey fitKey_;
+    mutable int fitSize_ = 0;
 };
 
 // Draws the text of its object again, shifted, under it, in the effect colour.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "game/data/GameDataCheck.h"
@@ -192,4 +194,25 @@ TEST(GameDataCheck, ReportsAndExitStatus) {
     const char* argv[] = {"tank-arena", "--check-data"};
     EXPECT_FALSE(flags.Parse(2, argv).ShouldExit());
     EXPECT_TRUE(requested);
+}
+
+// What an author sees when a translation was forgotten: the check fails and names the cell.
+TEST(GameDataCheck, FailsOnACellLeftInEnglish) {
+    const AssetTextReader reader = [](std::string_view path) -> std::optional<std::string> {
+        std::optional<std::string> text = ReadGameAssetText(path);
+        if (path != "gamedata/21__TextConfig.json" || !text) return text;
+        nlohmann::json table = nlohmann::json::parse(*text);
+        const auto& fields = table["fields"];
+        const auto column = [&](const char* name) {
+            return std::find(fields.begin(), fields.end(), name) - fields.begin();
+        };
+        for (auto& row : table["rows"]) {
+            if (row[0] == "197") row[column("Thai")] = row[column("English")];
+        }
+        return table.dump();
+    };
+    std::ostringstream out;
+    EXPECT_EQ(RunGameDataCheck(out, reader), 1);
+    EXPECT_NE(out.str().find("_TextConfig 197 Thai: still the English text"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("1 problem(s)"), std::string::npos) << out.str();
 }

@@ -79,6 +79,20 @@ TEST_F(TextTest, WrapsAtSpacesAndBetweenChineseCharacters) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].runs[0].text, "坦克");
     EXPECT_EQ(lines[1].runs[0].text, "大战");
+
+    // Korean breaks between words, not inside one.
+    t->text = "무료 다이아";
+    lines = t->LayoutLines(ui::MeasureText("무료 다이", 20) + 0.1f);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].runs[0].text, "무료");
+    EXPECT_EQ(lines[1].runs[0].text, "다이아");
+
+    // A Thai vowel written before its letter stays with it.
+    t->text = "กเก";
+    lines = t->LayoutLines(ui::MeasureText("กเ", 20) + 0.1f);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].runs[0].text, "ก");
+    EXPECT_EQ(lines[1].runs[0].text, "เก");
 }
 
 TEST_F(TextTest, ColourRunsSurviveWrappingAndPreferredHeightCountsLines) {
@@ -98,6 +112,55 @@ TEST_F(TextTest, ColourRunsSurviveWrappingAndPreferredHeightCountsLines) {
     EXPECT_NEAR(t->preferredHeight(), single * 2, 1e-3f);
     EXPECT_GT(ui::LabelStyleSize("").y, 6);
     EXPECT_GT(ui::LabelStyleSize("wide label").x, ui::LabelStyleSize("w").x);
+}
+
+TEST_F(TextTest, BestFitShrinksUntilTheTextFitsItsBox) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int overflow;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"short label", "Play", 0, false},
+        {"wrapped lines too tall", "Einstellungen Soundeffekte Panzerschatten Sprache", 0, true},
+        {"one word too wide", "Kampfvognsskygger", 0, true},
+        {"unwrapped line too wide", "Ayarlar ve ses efektleri", 1, true},
+    };
+    const float lineAt24 = [&] {
+        ui::RectTransform* probe = Rect("Probe", {0, 0}, {10, 10});
+        auto* t = Add<ui::Text>(probe);
+        t->fontSize = 24;
+        return t->lineHeight();
+    }();
+    ASSERT_GT(lineAt24, 0) << "no font could draw the text";
+    for (const Case& c : cases) {
+        ui::RectTransform* r = Rect(c.name, {640, 360}, {160, lineAt24 * 2});
+        auto* t = Add<ui::Text>(r);
+        t->fontSize = 24;
+        t->minFontSize = 8;
+        t->horizontalOverflow = c.overflow;
+        t->text = c.text;
+        EXPECT_EQ(t->DrawnSize(), 24) << c.name << ": without bestFit the size stays";
+        t->bestFit = true;
+        const int size = t->DrawnSize();
+        EXPECT_EQ(size < 24, c.shrinks) << c.name << ": " << size;
+        if (!c.shrinks) continue;
+        // The drawn size is the largest that fits.
+        auto fits = [&](int s) {
+            t->fontSize = s;
+            t->bestFit = false;
+            const auto& lines = t->LayoutLines(160);
+            bool narrow = true;
+            for (const auto& line : lines) narrow = narrow && line.width <= 160.5f;
+            const bool ok = narrow && static_cast<float>(lines.size()) * t->lineHeight() <= lineAt24 * 2 + 0.5f;
+            t->fontSize = 24;
+            t->bestFit = true;
+            return ok;
+        };
+        EXPECT_TRUE(fits(size)) << c.name << ": " << size;
+        EXPECT_FALSE(fits(size + 1)) << c.name << ": " << size;
+    }
 }
 
 // ---------------------------------------------------------------- layout groups

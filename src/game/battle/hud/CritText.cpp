@@ -2,6 +2,7 @@
 #include "game/battle/hud/CritText.h"
 
 #include "game/data/MyInfoData.h"
+#include "game/menus/MainMenuUICtrl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -12,6 +13,7 @@
 
 void CritText::OnEnable() {
     isPlaying = true;
+    if (ui::Text* label = text.Get()) label->SetText(MainMenuUICtrl::getContentTxt("809"));
     if (!Rect.Get()) Rect = GetComponent<ui::RectTransform>();
     GameContext& game = Contexts::sharedInstance().game();
     ecs::Group& tanks =

@@ -19,7 +19,7 @@ public:
     static constexpr float kRiseTime = 0.5f;
     static constexpr float kEndTime = 2.5f;
 
-    core::Ref<ui::Text> text;  ///< its words are the scene's
+    core::Ref<ui::Text> text;  ///< shows text 809 in the player's language
     core::Ref<ui::RectTransform> Rect;
     float offset_x = 0;
     float offset_y_Up = 0;
