@@ -21,7 +21,9 @@ RectTransform::RectTransform(const RectTransform& other)
       anchorMax_(other.anchorMax_),
       pivot_(other.pivot_),
       anchoredPosition_(other.anchoredPosition_),
-      sizeDelta_(other.sizeDelta_) {}
+      sizeDelta_(other.sizeDelta_) {
+    isRect_ = true;
+}
 
 void RectTransform::SetAnchorMin(Vector2 v) {
     if (anchorMin_ == v) return Apply();
@@ -79,7 +81,7 @@ void RectTransform::SetOffsetMax(Vector2 v) {
 }
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    if (auto* p = AsRect(parent())) return p->rect();
     return {};
 }
 
@@ -122,7 +124,7 @@ Rect RectTransform::rect() const {
 
 void RectTransform::SyncChildren() {
     for (core::Transform* c : children())
-        if (auto* r = dynamic_cast<RectTransform*>(c)) {
+        if (auto* r = AsRect(c)) {
             r->Sync();
             r->SyncChildren();
         }
@@ -151,7 +153,7 @@ void RectTransform::Apply() {
 void RectTransform::ApplyTree() {
     Apply();
     for (core::Transform* c : children())
-        if (auto* r = dynamic_cast<RectTransform*>(c)) r->ApplyTree();
+        if (auto* r = AsRect(c)) r->ApplyTree();
 }
 
 void RectTransform::GetWorldCorners(Vector3 out[4]) const {
