@@ -7,6 +7,14 @@
 
 namespace ui {
 
+namespace {
+// While ApplyTree places the children of one rectangle, that rectangle's shape: placing moves
+// children and changes no size, and without it every child's parent rectangle is worked out
+// again from the root down.
+const RectTransform* gPlacingUnder = nullptr;
+Rect gPlacingUnderRect;
+}  // namespace
+
 Rect Rect::Intersect(const Rect& o) const {
     float lx = std::max(x, o.x), ly = std::max(y, o.y);
     float hx = std::min(x + width, o.x + o.width), hy = std::min(y + height, o.y + o.height);
@@ -81,8 +89,10 @@ void RectTransform::SetOffsetMax(Vector2 v) {
 }
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = AsRect(parent())) return p->rect();
-    return {};
+    const RectTransform* p = AsRect(parent());
+    if (!p) return {};
+    if (p == gPlacingUnder) return gPlacingUnderRect;
+    return p->rect();
 }
 
 Vector2 RectTransform::size() const {
@@ -152,8 +162,15 @@ void RectTransform::Apply() {
 
 void RectTransform::ApplyTree() {
     Apply();
+    if (children().empty()) return;
+    const RectTransform* outer = gPlacingUnder;
+    const Rect outerRect = gPlacingUnderRect;
+    gPlacingUnderRect = rect();
+    gPlacingUnder = this;
     for (core::Transform* c : children())
         if (auto* r = AsRect(c)) r->ApplyTree();
+    gPlacingUnder = outer;
+    gPlacingUnderRect = outerRect;
 }
 
 void RectTransform::GetWorldCorners(Vector3 out[4]) const {
