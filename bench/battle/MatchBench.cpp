@@ -5,6 +5,7 @@
 // process, so every match case here uses the same populations.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -167,6 +168,9 @@ private:
 void TimePasses(benchmark::State& state, Program& program) {
     for (int warm = 0; warm < 25 * app::kFramesPerSecond; ++warm) program.Pass();
     state.counters["tanks_at_start"] = Program::LiveTanks();
+    // TANK_BENCH_ALLOC_STACKS=1: the call stack of every allocation in the timed passes, on stderr.
+    const char* stacks = std::getenv("TANK_BENCH_ALLOC_STACKS");
+    bench_support::TraceAllocations(stacks && *stacks == '1');
     const long long before = bench_support::AllocationCount();
     long long allocatingPasses = 0;
     for (auto _ : state) {
@@ -175,6 +179,7 @@ void TimePasses(benchmark::State& state, Program& program) {
         if (bench_support::AllocationCount() != at) ++allocatingPasses;
     }
     const long long made = bench_support::AllocationCount() - before;
+    bench_support::TraceAllocations(false);
     state.counters["passes_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["allocs_per_pass"] = static_cast<double>(made) / static_cast<double>(state.iterations());

@@ -13,6 +13,7 @@
 #include "game/battle/systems/BattleSystemTypes.h"
 #include "game/data/GameDataCheck.h"
 #include "game/data/LogicAccDayCtrl.h"
+#include "game/data/PlayerInfoSystem.h"
 #include "game/data/RewardRegistration.h"
 #include "game/data/SaveKeys.h"
 #include "game/data/SaveTypeSerializers.h"
@@ -33,6 +34,7 @@
 #include "game/frame/TextViewTypes.h"
 #include "game/menus/CarouselTypes.h"
 #include "game/menus/MainMenuUICtrl.h"
+#include "game/services/AdMgr.h"
 #include "game/services/ServiceTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Animator.h"
@@ -194,9 +196,13 @@ int main(int argc, char** argv) {
     device.SetHeadless(headless);
     device.EnsurePersistentDataPath();
     if (throwaway) {
-        // A returning player: past the tutorial, with the wilderness unlocked.
+        // A returning player: past the tutorial, with the wilderness unlocked and at the level
+        // that opens the seasonal mode. The level follows the experience at every load, so
+        // it is the experience that is stored.
         save::Shared().Values().Save(savekeys::kIsGuidance, true);
         save::Shared().Values().Save(savekeys::kMidModleUnLock, true);
+        if (std::optional<int> exp = PlayerInfoSystem::ExpToReach(AdMgr::lockLevel))
+            save::Shared().Values().Save(savekeys::kPlayerExp, *exp);
     }
     app::SimulatedClocks clocks;
     if (headless) clocks.Install(engine);

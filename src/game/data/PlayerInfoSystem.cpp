@@ -1,5 +1,6 @@
 #include "game/data/PlayerInfoSystem.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "game/data/ConfigParse.h"
@@ -104,6 +105,21 @@ void PlayerInfoSystem::SetplayerCurrentLevelExp(int Exp) {
 void PlayerInfoSystem::AddplayerExp(int Exp) {
     const long long sum = static_cast<long long>(playerExp.Value()) + Exp;
     SetplayerExp(static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
+}
+
+std::optional<int> PlayerInfoSystem::ExpToReach(int level) {
+    // As UpdateLevel walks the rows: a row's level holds from the sum of the steps up to and
+    // with it (the first row's from 0) until the next row's step is added, so the last row's
+    // level, or one followed by an empty step, is never reached.
+    const std::vector<LevelExpConfig>& rows = MyInfoData::getLevelExpConfig();
+    const auto stepOf = [&](std::size_t k) { return configparse::ParseInt(rows[k].exp).value_or(0); };
+    long long sum = 0;
+    for (std::size_t k = 0; k + 1 < rows.size(); ++k) {
+        sum += stepOf(k);
+        if (configparse::ParseInt(rows[k].level).value_or(1) != level || stepOf(k + 1) <= 0) continue;
+        return k == 0 ? 0 : static_cast<int>(std::min<long long>(sum, INT_MAX));
+    }
+    return std::nullopt;
 }
 
 // ---- the load ------------------------------------------------------------------------

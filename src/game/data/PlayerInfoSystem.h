@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,9 @@ public:
     static void SetplayerExp(int Exp);
     static void SetplayerCurrentLevelExp(int Exp);
     static void AddplayerExp(int Exp);
+    // The least total experience whose walk of the level table gives `level`; none when
+    // the table has no row of that level.
+    [[nodiscard]] static std::optional<int> ExpToReach(int level);
 
     // A name cut to kMaxNameLength characters, without control characters and
     // without bytes that are not UTF-8.

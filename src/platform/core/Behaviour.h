@@ -27,13 +27,14 @@ public:
     void SetEnabled(bool enabled);
     [[nodiscard]] bool isActiveAndEnabled() const;
 
-    // Hooks, called by the engine. Defaults do nothing.
+    // Hooks, called by the engine. Defaults do nothing; the per-frame ones note that they
+    // were reached, so the engine stops calling a behaviour that does not override them.
     virtual void OnCreate() {}                    ///< inside instantiate or add, when the object is active
     virtual void OnEnable() {}
     virtual void OnStart() {}                     ///< before the first per-frame hook, in the first-frame phase
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
-    virtual void OnGui(const GuiEvent&) {}        ///< twice per frame: layout, then repaint
+    virtual void OnUpdate() { noUpdate_ = true; }
+    virtual void OnLateUpdate() { noLateUpdate_ = true; }
+    virtual void OnGui(const GuiEvent&) { noGui_ = true; }  ///< twice per frame: layout, then repaint
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnFocus(bool /*hasFocus*/) {}
@@ -72,6 +73,9 @@ private:
     bool started_ = false;      ///< first-frame hook delivered
     bool enableDelivered_ = false;
     bool startQueued_ = false;
+    bool noUpdate_ = false;  ///< the default per-frame hooks were reached: nothing to call
+    bool noLateUpdate_ = false;
+    bool noGui_ = false;
     uint64_t serial_ = 0;       ///< creation order
 };
 

@@ -304,31 +304,52 @@ void Engine::RunFirstFrame() {
     startBatch_.clear();
 }
 
+namespace {
+// Drops the behaviours whose default hook was reached, keeping the others' order.
+template <typename Flag>
+void DropUnused(std::vector<Behaviour*>& list, Flag unused) {
+    list.erase(std::remove_if(list.begin(), list.end(), unused), list.end());
+}
+}  // namespace
+
 void Engine::RunUpdate(bool late) {
-    const size_t n = behaviours_.size();
+    std::vector<Behaviour*>& list = late ? lateUpdaters_ : updaters_;
+    const size_t n = list.size();
+    bool dropped = false;
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = list[i];
         if (!b || !b->started_ || !b->enabled_ || !b->Alive()) continue;
         const GameObject* go = b->gameObject_;
         if (!go->activeInHierarchy_) continue;
-        if (late)
+        if (late) {
             Guard(b, "OnLateUpdate", [b] { b->OnLateUpdate(); });
-        else
+            dropped = dropped || b->noLateUpdate_;
+        } else {
             Guard(b, "OnUpdate", [b] { b->OnUpdate(); });
+            dropped = dropped || b->noUpdate_;
+        }
     }
+    if (!dropped) return;
+    if (late)
+        DropUnused(list, [](const Behaviour* b) { return b->noLateUpdate_; });
+    else
+        DropUnused(list, [](const Behaviour* b) { return b->noUpdate_; });
 }
 
 void Engine::RunGui() {
     // Two events per frame: layout, then repaint; each reaches every GUI hook.
+    bool dropped = false;
     for (GuiEventType type : {GuiEventType::Layout, GuiEventType::Repaint}) {
         GuiEvent event{type};
-        const size_t n = behaviours_.size();
+        const size_t n = guiUsers_.size();
         for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
+            Behaviour* b = guiUsers_[i];
             if (!b || !b->started_ || !b->enabled_ || !b->Alive() || !b->gameObject_->activeInHierarchy_) continue;
             Guard(b, "OnGui", [b, &event] { b->OnGui(event); });
+            dropped = dropped || b->noGui_;
         }
     }
+    if (dropped) DropUnused(guiUsers_, [](const Behaviour* b) { return b->noGui_; });
 }
 
 void Engine::CallCreate(Behaviour& b) {
@@ -381,6 +402,9 @@ void Engine::OnAttached(Component& component) {
     if (!b) return;
     b->serial_ = nextSerial_++;
     behaviours_.push_back(b);
+    updaters_.push_back(b);
+    lateUpdaters_.push_back(b);
+    guiUsers_.push_back(b);
     GameObject* go = component.gameObject();
     if (go->buildingSuspended_ || !go->activeInHierarchy_) return;
     CallCreate(*b);
@@ -594,8 +618,8 @@ void Engine::Compact() {
         return;
     }
     needsCompaction_ = false;
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return !b || !b->Alive(); }),
-                      behaviours_.end());
+    for (std::vector<Behaviour*>* list : {&behaviours_, &updaters_, &lateUpdaters_, &guiUsers_})
+        DropUnused(*list, [](const Behaviour* b) { return !b || !b->Alive(); });
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Behaviour* b) { return !b->Alive(); }),
                         pendingStart_.end());
     // Objects keep their destroyed components until here.

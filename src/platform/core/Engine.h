@@ -278,6 +278,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::pair<std::string, std::vector<GameObject*>>> tagIndex_;  ///< a handful of tags
     std::vector<Behaviour*> behaviours_;
+    // The behaviours whose per-frame hooks may do something, in attach order: one whose
+    // default hook was reached leaves its list.
+    std::vector<Behaviour*> updaters_;
+    std::vector<Behaviour*> lateUpdaters_;
+    std::vector<Behaviour*> guiUsers_;
     ScratchList<Behaviour*> behaviourLists_;  ///< activation hooks; pooled objects switch on and off all the time
     std::vector<Behaviour*> pendingStart_;
     std::vector<Behaviour*> startBatch_;

@@ -1,6 +1,7 @@
 // Scene objects and the components attached to them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,11 +33,16 @@ public:
     [[nodiscard]] std::string TypeName() const;
     // Set by a destroy call, before the destroy is carried out; finders skip such components.
     [[nodiscard]] bool DestroyRequested() const { return destroyRequested_; }
+    // Bits a family of components sets in its constructor (T::kKind), so walks that run
+    // every frame find them by a bit test instead of a cast.
+    [[nodiscard]] std::uint32_t kindBits() const { return kindBits_; }
 
 protected:
     Component() = default;
-    // A clone starts detached; identity is never copied.
-    Component(const Component&) : Object(CloneTag{}) {}
+    // A clone starts detached; identity is never copied, the kind is.
+    Component(const Component& other) : Object(CloneTag{}), kindBits_(other.kindBits_) {}
+
+    std::uint32_t kindBits_ = 0;
 
 private:
     friend class GameObject;
@@ -91,6 +97,13 @@ public:
     [[nodiscard]] T* GetComponent() const {
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested_) return t;
+        return nullptr;
+    }
+    // The same for a family that marks itself with T::kKind, without a cast.
+    template <typename T>
+    [[nodiscard]] T* GetComponentOfKind() const {
+        for (const auto& c : components_)
+            if ((c->kindBits_ & T::kKind) && !c->destroyRequested_) return static_cast<T*>(c.get());
         return nullptr;
     }
     template <typename T>

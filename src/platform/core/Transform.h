@@ -96,12 +96,18 @@ public:
     // changes it never saw.
     static uint64_t TakeChanged(std::vector<Transform*>& out);
 
+    // A rectangle of the user interface (set by that subclass), so its walks need no cast.
+    [[nodiscard]] bool isRect() const { return isRect_; }
+
     // Copies the local placement only (for clones).
     Transform(const Transform& other)
         : Component(other),
           localPosition_(other.localPosition_),
           localRotation_(other.localRotation_),
           localScale_(other.localScale_) {}
+
+protected:
+    bool isRect_ = false;
 
 private:
     friend class GameObject;

@@ -16,9 +16,22 @@ std::vector<Canvas*>& Registry() {
     static std::vector<Canvas*> all;
     return all;
 }
+
+// The nearest canvas on or above `t`: every layout and paint walk asks this.
+Canvas* CanvasAbove(const core::Transform* t) {
+    for (; t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponentOfKind<Canvas>()) return c;
+    return nullptr;
+}
+
+template <typename T>
+T* OfKind(const std::unique_ptr<core::Component>& c) {
+    return (c->kindBits() & T::kKind) ? static_cast<T*>(c.get()) : nullptr;
+}
 }  // namespace
 
 Canvas::Canvas() {
+    kindBits_ |= kKind;
     layer = static_cast<int>(render::DrawLayer::Screen);
     Registry().push_back(this);
 }
@@ -44,13 +57,13 @@ const std::vector<Canvas*>& Canvas::All() {
 
 bool Canvas::isRootCanvas() const {
     core::Transform* p = transform() ? transform()->parent() : nullptr;
-    return !p || !p->gameObject()->GetComponentInParent<Canvas>();
+    return !p || !CanvasAbove(p);
 }
 
 Canvas* Canvas::rootCanvas() const {
     const Canvas* c = this;
     while (!c->isRootCanvas() && !c->overrideSorting) {
-        Canvas* up = c->transform()->parent()->gameObject()->GetComponentInParent<Canvas>();
+        Canvas* up = CanvasAbove(c->transform()->parent());
         if (!up) break;
         c = up;
     }
@@ -58,13 +71,13 @@ Canvas* Canvas::rootCanvas() const {
 }
 
 RectTransform* Canvas::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return AsRect(transform());
 }
 
 const render::Camera* Canvas::eventCamera() const {
     const Canvas* root = this;
     while (!root->isRootCanvas()) {
-        Canvas* up = root->transform()->parent()->gameObject()->GetComponentInParent<Canvas>();
+        Canvas* up = CanvasAbove(root->transform()->parent());
         if (!up) break;
         root = up;
     }
@@ -151,7 +164,7 @@ void Canvas::SortedForPaint(std::vector<Canvas*>& out) {
 bool GroupsAllowInteraction(const core::GameObject& go) {
     for (core::Transform* t = go.transform(); t; t = t->parent()) {
         for (const auto& c : t->gameObject()->components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            auto* g = OfKind<CanvasGroup>(c);
             if (!g || !g->enabled()) continue;
             if (!g->interactable) return false;
             if (g->ignoreParentGroups) return true;
@@ -165,13 +178,13 @@ void Canvas::Walk(core::Transform* t, float alpha, const Rect* clip, bool blocks
     core::GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
     if (t != transform()) {
-        if (auto* nested = go->GetComponent<Canvas>()) {
+        if (auto* nested = go->GetComponentOfKind<Canvas>()) {
             if (!nested->enabled()) return;       // a sub-canvas switched off
             if (nested->overrideSorting) return;  // drawn in its own order
         }
     }
     for (const auto& c : go->components()) {
-        auto* g = dynamic_cast<CanvasGroup*>(c.get());
+        auto* g = OfKind<CanvasGroup>(c);
         if (!g || !g->enabled()) continue;
         if (g->ignoreParentGroups) {
             alpha = g->alpha;
@@ -184,8 +197,8 @@ void Canvas::Walk(core::Transform* t, float alpha, const Rect* clip, bool blocks
         }
     }
     Rect local;
-    if (auto* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled()) {
-        if (auto* rt = dynamic_cast<RectTransform*>(t)) {
+    if (auto* mask = go->GetComponentOfKind<RectMask2D>(); mask && mask->enabled()) {
+        if (auto* rt = AsRect(t)) {
             Rect r = rt->WorldRect();
             if (const render::Camera* cam = eventCamera()) {
                 Vector3 c[4];
@@ -203,7 +216,7 @@ void Canvas::Walk(core::Transform* t, float alpha, const Rect* clip, bool blocks
         }
     }
     for (const auto& c : go->components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+        auto* g = OfKind<Graphic>(c);
         if (!g || !g->enabled()) continue;
         CanvasItem item;
         item.graphic = g;
@@ -224,7 +237,7 @@ void Canvas::Collect(std::vector<CanvasItem>& out) const {
     // A self-sorting nested canvas still inherits the groups above it.
     for (core::Transform* t = transform()->parent(); t; t = t->parent())
         for (const auto& c : t->gameObject()->components())
-            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled()) {
+            if (auto* g = OfKind<CanvasGroup>(c); g && g->enabled()) {
                 alpha *= g->alpha;
                 blocks = blocks && g->blocksRaycasts;
                 interactable = interactable && g->interactable;

@@ -34,6 +34,7 @@ struct CanvasItem {
 // nested canvas switched off hides its subtree.
 class Canvas : public render::Drawable {
 public:
+    static constexpr std::uint32_t kKind = 1u << 5;
     Canvas();
     Canvas(const Canvas& other);
     ~Canvas() override;
@@ -91,6 +92,9 @@ public:
 // the groups above unless this group ignores them.
 class CanvasGroup : public core::Behaviour {
 public:
+    static constexpr std::uint32_t kKind = 1u << 6;
+    CanvasGroup() { kindBits_ |= kKind; }
+
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -128,7 +128,7 @@ void MeshBuilder::Triangles(const std::vector<Vector2>& points, const std::vecto
 // ---------------------------------------------------------------- graphic
 
 RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return AsRect(transform());
 }
 
 Canvas* Graphic::canvas() const {

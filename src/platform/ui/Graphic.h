@@ -62,6 +62,9 @@ private:
 
 class Graphic : public core::Behaviour {
 public:
+    static constexpr std::uint32_t kKind = 1u << 0;  ///< the user interface's kinds: bits 0-6
+    Graphic() { kindBits_ |= kKind; }
+
     Color color = Color::White();
     bool raycastTarget = true;
     Color stateTint = Color::White();  ///< set by a selectable: pressed or disabled tint
@@ -126,6 +129,10 @@ private:
 };
 
 // Clips what is drawn below it to its rectangle, and hides it from pointers outside.
-class RectMask2D : public core::Behaviour {};
+class RectMask2D : public core::Behaviour {
+public:
+    static constexpr std::uint32_t kKind = 1u << 1;
+    RectMask2D() { kindBits_ |= kKind; }
+};
 
 }  // namespace ui

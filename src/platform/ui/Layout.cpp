@@ -11,9 +11,10 @@ namespace ui {
 
 void LayoutGroup::LaidOutChildren(const RectTransform& self, std::vector<RectTransform*>& out) {
     for (core::Transform* c : self.children()) {
-        auto* r = dynamic_cast<RectTransform*>(c);
+        auto* r = AsRect(c);
         if (!r || !r->gameObject()->activeSelf()) continue;
-        if (auto* e = r->GetComponent<LayoutElement>(); e && e->enabled() && e->ignoreLayout) continue;
+        if (auto* e = r->gameObject()->GetComponentOfKind<LayoutElement>(); e && e->enabled() && e->ignoreLayout)
+            continue;
         out.push_back(r);
     }
 }
@@ -180,18 +181,19 @@ namespace Layout {
 Vector2 PreferredSize(const RectTransform& rect) {
     Vector2 s = rect.size();
     core::GameObject* go = rect.gameObject();
-    if (auto* g = go->GetComponent<LayoutGroup>(); g && g->enabled()) {
+    if (auto* g = go->GetComponentOfKind<LayoutGroup>(); g && g->enabled()) {
         s = g->PreferredSize(rect);
     } else {
         for (const auto& c : go->components())
-            if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->enabled()) {
+            if (auto* gr = (c->kindBits() & Graphic::kKind) ? static_cast<Graphic*>(c.get()) : nullptr;
+                gr && gr->enabled()) {
                 Vector2 p = gr->PreferredSize();
                 if (p.x >= 0) s.x = p.x;
                 if (p.y >= 0) s.y = p.y;
                 break;
             }
     }
-    if (auto* e = go->GetComponent<LayoutElement>(); e && e->enabled()) {
+    if (auto* e = go->GetComponentOfKind<LayoutElement>(); e && e->enabled()) {
         if (e->preferredWidth >= 0) s.x = e->preferredWidth;
         if (e->preferredHeight >= 0) s.y = e->preferredHeight;
     }
@@ -201,14 +203,14 @@ Vector2 PreferredSize(const RectTransform& rect) {
 namespace {
 void FitUp(RectTransform& r) {
     for (core::Transform* c : r.children())
-        if (auto* cr = dynamic_cast<RectTransform*>(c); cr && cr->gameObject()->activeInHierarchy()) FitUp(*cr);
-    if (auto* f = r.GetComponent<ContentSizeFitter>(); f && f->enabled()) f->Fit(r);
+        if (auto* cr = AsRect(c); cr && cr->gameObject()->activeInHierarchy()) FitUp(*cr);
+    if (auto* f = r.gameObject()->GetComponentOfKind<ContentSizeFitter>(); f && f->enabled()) f->Fit(r);
 }
 void PlaceDown(RectTransform& r) {
     r.Apply();
-    if (auto* g = r.GetComponent<LayoutGroup>(); g && g->enabled()) g->SetLayout(r);
+    if (auto* g = r.gameObject()->GetComponentOfKind<LayoutGroup>(); g && g->enabled()) g->SetLayout(r);
     for (core::Transform* c : r.children())
-        if (auto* cr = dynamic_cast<RectTransform*>(c); cr && cr->gameObject()->activeInHierarchy()) PlaceDown(*cr);
+        if (auto* cr = AsRect(c); cr && cr->gameObject()->activeInHierarchy()) PlaceDown(*cr);
 }
 }  // namespace
 

@@ -29,6 +29,9 @@ struct RectOffset {
 // Size hints a layout group reads instead of the child's own.
 class LayoutElement : public core::Behaviour {
 public:
+    static constexpr std::uint32_t kKind = 1u << 2;
+    LayoutElement() { kindBits_ |= kKind; }
+
     bool ignoreLayout = false;
     float preferredWidth = -1;  ///< -1: no hint
     float preferredHeight = -1;
@@ -36,6 +39,9 @@ public:
 
 class LayoutGroup : public core::Behaviour {
 public:
+    static constexpr std::uint32_t kKind = 1u << 3;
+    LayoutGroup() { kindBits_ |= kKind; }
+
     RectOffset padding;
     int childAlignment = static_cast<int>(TextAnchor::UpperLeft);
 
@@ -99,6 +105,9 @@ private:
 // Sizes its own rectangle to what its content prefers.
 class ContentSizeFitter : public core::Behaviour {
 public:
+    static constexpr std::uint32_t kKind = 1u << 4;
+    ContentSizeFitter() { kindBits_ |= kKind; }
+
     enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
     int horizontalFit = static_cast<int>(FitMode::Unconstrained);
     int verticalFit = static_cast<int>(FitMode::Unconstrained);

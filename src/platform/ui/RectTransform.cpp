@@ -7,6 +7,14 @@
 
 namespace ui {
 
+namespace {
+// While ApplyTree places the children of one rectangle, that rectangle's shape: placing moves
+// children and changes no size, and without it every child's parent rectangle is worked out
+// again from the root down.
+const RectTransform* gPlacingUnder = nullptr;
+Rect gPlacingUnderRect;
+}  // namespace
+
 Rect Rect::Intersect(const Rect& o) const {
     float lx = std::max(x, o.x), ly = std::max(y, o.y);
     float hx = std::min(x + width, o.x + o.width), hy = std::min(y + height, o.y + o.height);
@@ -21,7 +29,9 @@ RectTransform::RectTransform(const RectTransform& other)
       anchorMax_(other.anchorMax_),
       pivot_(other.pivot_),
       anchoredPosition_(other.anchoredPosition_),
-      sizeDelta_(other.sizeDelta_) {}
+      sizeDelta_(other.sizeDelta_) {
+    isRect_ = true;
+}
 
 void RectTransform::SetAnchorMin(Vector2 v) {
     if (anchorMin_ == v) return Apply();
@@ -79,8 +89,10 @@ void RectTransform::SetOffsetMax(Vector2 v) {
 }
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
-    return {};
+    const RectTransform* p = AsRect(parent());
+    if (!p) return {};
+    if (p == gPlacingUnder) return gPlacingUnderRect;
+    return p->rect();
 }
 
 Vector2 RectTransform::size() const {
@@ -122,7 +134,7 @@ Rect RectTransform::rect() const {
 
 void RectTransform::SyncChildren() {
     for (core::Transform* c : children())
-        if (auto* r = dynamic_cast<RectTransform*>(c)) {
+        if (auto* r = AsRect(c)) {
             r->Sync();
             r->SyncChildren();
         }
@@ -150,8 +162,15 @@ void RectTransform::Apply() {
 
 void RectTransform::ApplyTree() {
     Apply();
+    if (children().empty()) return;
+    const RectTransform* outer = gPlacingUnder;
+    const Rect outerRect = gPlacingUnderRect;
+    gPlacingUnderRect = rect();
+    gPlacingUnder = this;
     for (core::Transform* c : children())
-        if (auto* r = dynamic_cast<RectTransform*>(c)) r->ApplyTree();
+        if (auto* r = AsRect(c)) r->ApplyTree();
+    gPlacingUnder = outer;
+    gPlacingUnderRect = outerRect;
 }
 
 void RectTransform::GetWorldCorners(Vector3 out[4]) const {

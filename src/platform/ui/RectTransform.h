@@ -35,7 +35,7 @@ struct Rect {
 
 class RectTransform : public core::Transform {
 public:
-    RectTransform() = default;
+    RectTransform() { isRect_ = true; }
     RectTransform(const RectTransform& other);
 
     // Fractions of the parent's rectangle: (0,0) its bottom-left, (1,1) its top-right.
@@ -105,6 +105,14 @@ private:
     Vector2 anchoredPosition_;
     Vector2 sizeDelta_{100, 100};
 };
+
+// The rectangle a transform is, or null (a flag test: layout walks ask this of every child).
+inline RectTransform* AsRect(core::Transform* t) {
+    return t && t->isRect() ? static_cast<RectTransform*>(t) : nullptr;
+}
+inline const RectTransform* AsRect(const core::Transform* t) {
+    return t && t->isRect() ? static_cast<const RectTransform*>(t) : nullptr;
+}
 
 // Screen point (logical pixels) to a point in `rect`'s local plane. `camera` null
 // for overlay canvases. False when the point's ray misses the plane.

@@ -71,6 +71,21 @@ TEST_F(PlayerInfoSystemTest, TheLevelWalksTheTable) {
     EXPECT_EQ(Values().Load<int>("playerExp", -1), 50);
 }
 
+TEST_F(PlayerInfoSystemTest, TheExperienceToReachALevelWalksToThatLevel) {
+    // Rows (1, 0), (2, 100), (3, 150): a profile given this experience loads at that level.
+    const std::pair<int, int> cases[] = {{1, 0}, {2, 100}};
+    for (const auto& [level, exp] : cases) {
+        EXPECT_EQ(PIS::ExpToReach(level), exp) << level;
+        Values().Save("playerExp", exp);
+        Loaded();
+        EXPECT_EQ(PIS::playerLevel.Value(), level);
+        EXPECT_EQ(Values().Load<int>("playerLevel", 1), level);  // kept for the next start
+        Restart();
+    }
+    EXPECT_EQ(PIS::ExpToReach(3), std::nullopt);  // the walk never gets past the last row's step
+    EXPECT_EQ(PIS::ExpToReach(4), std::nullopt);
+}
+
 TEST_F(PlayerInfoSystemTest, LevelChangesAreAnnounced) {
     Loaded();
     EXPECT_TRUE(upgrades.empty());

@@ -56,6 +56,54 @@ TEST_F(FramePhaseTest, OneFrameRunsThePhasesInOrder) {
                                                "destroy", "render", "end of frame"}));
 }
 
+// Only some hooks overridden: the engine stops calling the defaults, and must keep calling
+// the rest, in attach order, also after a destroy and for behaviours added later.
+class Named : public core::Behaviour {
+public:
+    std::string label;
+};
+class Updates : public Named {
+public:
+    void OnUpdate() override { gTrace->push_back(label + " update"); }
+};
+class LateOnly : public Named {
+public:
+    void OnLateUpdate() override { gTrace->push_back(label + " late"); }
+};
+class GuiOnly : public Named {
+public:
+    void OnGui(const core::GuiEvent& e) override {
+        if (e.type == core::GuiEventType::Repaint) gTrace->push_back(label + " gui");
+    }
+};
+
+TEST_F(FramePhaseTest, PerFrameHooksReachOnlyTheirOverridesInAttachOrder) {
+    core::GameObject* go = core::GameObject::Create("mixed");
+    const auto add = [&]<typename T>(T* b, const char* label) {
+        b->label = label;
+        return b;
+    };
+    add(go->AddComponent<Named>(), "plain");
+    add(go->AddComponent<Updates>(), "u1");
+    add(go->AddComponent<GuiOnly>(), "g");
+    core::GameObject* doomed = core::GameObject::Create("doomed");
+    add(doomed->AddComponent<Updates>(), "u2");
+    add(go->AddComponent<LateOnly>(), "l");
+    Frames(1);
+    const std::vector<std::string> frame = {"u1 update", "u2 update", "l late", "g gui"};
+    EXPECT_EQ(trace, frame);
+    trace.clear();
+    Frames(1);
+    EXPECT_EQ(trace, frame) << "the second frame, once the defaults were dropped";
+
+    core::Destroy(doomed);
+    add(go->AddComponent<Updates>(), "u3");
+    Frames(1);  // the destroy lands at this frame's end, u3 starts here
+    trace.clear();
+    Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"u1 update", "u3 update", "l late", "g gui"}));
+}
+
 TEST_F(FramePhaseTest, HandlerAddedDuringItsPhaseRunsFromTheNextFrame) {
     int inner = 0;
     bool added = false;

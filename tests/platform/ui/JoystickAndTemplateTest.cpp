@@ -7,7 +7,9 @@
 #include "platform/core/Animator.h"
 #include "platform/core/Template.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/LayoutContract.h"
 #include "platform/ui/UiTweens.h"
 #include "platform/ui/Widgets.h"
@@ -137,6 +139,34 @@ TEST_F(TemplateTest, ACloneKeepsItsRectangles) {
     EXPECT_EQ(okCopy->anchoredPosition(), ok->anchoredPosition());
     EXPECT_EQ(okCopy->sizeDelta(), ok->sizeDelta());
     EXPECT_NEAR(okCopy->WorldRect().x, ok->WorldRect().x, 1e-3f);
+}
+
+TEST_F(TemplateTest, ACloneLaysOutAsItsOriginal) {
+    // The layout walks find groups, fitters, hints and graphics by the kind their
+    // constructor marks; a clone is made by copying, and must be found the same way.
+    ui::RectTransform* box = Rect("List", {300, 300}, {200, 10});
+    auto* column = Add<ui::VerticalLayoutGroup>(box);
+    column->spacing = 4;
+    column->childForceExpandHeight = false;
+    auto* fit = Add<ui::ContentSizeFitter>(box);
+    fit->verticalFit = static_cast<int>(ui::ContentSizeFitter::FitMode::PreferredSize);
+    Rect("A", {0, 0}, {50, 30}, box);
+    Add<ui::LayoutElement>(Rect("Loose", {7, 7}, {20, 20}, box))->ignoreLayout = true;
+    Add<ui::Image>(Rect("B", {0, 0}, {50, 40}, box));
+    core::GameObject* copy = core::Instantiate(*box->gameObject(), canvasRect());
+    canvas->UpdateLayout();
+    auto* copyBox = static_cast<ui::RectTransform*>(copy->transform());
+    EXPECT_NEAR(box->size().y, 74, 1e-3f);  // 30 + 4 + 40, the loose child left out
+    EXPECT_NEAR(copyBox->size().y, box->size().y, 1e-3f);
+    for (const char* name : {"A", "Loose", "B"}) {
+        auto* original = static_cast<ui::RectTransform*>(box->Find(name));
+        auto* cloned = static_cast<ui::RectTransform*>(copyBox->Find(name));
+        ASSERT_TRUE(original && cloned) << name;
+        EXPECT_EQ(cloned->anchoredPosition(), original->anchoredPosition()) << name;
+        EXPECT_EQ(cloned->sizeDelta(), original->sizeDelta()) << name;
+    }
+    EXPECT_EQ(copy->GetComponentOfKind<ui::LayoutGroup>(), copy->GetComponent<ui::VerticalLayoutGroup>());
+    EXPECT_NE(copyBox->Find("B")->gameObject()->GetComponentOfKind<ui::Graphic>(), nullptr);
 }
 
 TEST_F(TemplateTest, ABadRectIsAnErrorNamingTheKey) {

@@ -4,14 +4,22 @@
 #include "game/ecs/EntityLink.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ScratchList.h"
 #include "platform/pool/Pool.h"
 #include "platform/render/Drawable.h"
+
+namespace {
+// Every spawn and every check walks the effect's particle systems: reused lists keep that from allocating.
+core::ScratchList<render::ParticleSystem*> particleLists;
+}  // namespace
 
 void CFXAuto::OnEnable() {
     // Routines end when the object is deactivated, so each spawn checks only its own particles.
     StartRoutine(CheckIfAlive());
     // A copy taken back while its particles still flew would show the old ones at the old place.
-    for (render::ParticleSystem* ps : gameObject()->GetComponentsInChildren<render::ParticleSystem>(true)) {
+    core::ScratchList<render::ParticleSystem*>::Lease systems(particleLists);
+    gameObject()->GetComponentsInChildren(*systems, true);
+    for (render::ParticleSystem* ps : *systems) {
         ps->Stop(false, true);
         ps->Play(false);
     }
@@ -20,7 +28,9 @@ void CFXAuto::OnEnable() {
 bool CFXAuto::ParticlesAlive() const {
     if (auto* own = gameObject()->GetComponent<render::ParticleSystem>()) return own->IsAlive(true);
     // No system on the object itself: its children's count.
-    for (render::ParticleSystem* ps : gameObject()->GetComponentsInChildren<render::ParticleSystem>(true))
+    core::ScratchList<render::ParticleSystem*>::Lease systems(particleLists);
+    gameObject()->GetComponentsInChildren(*systems, true);
+    for (render::ParticleSystem* ps : *systems)
         if (ps->IsAlive(false)) return true;
     return false;
 }

@@ -7,6 +7,7 @@
 #include "game/frame/FPSCtrl.h"
 #include "game/frame/LayerCtrl.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ScratchList.h"
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
@@ -26,7 +27,11 @@ GameEntity* SelfEntity(core::GameObject* go) {
 }  // namespace
 
 void ShowPropLooks(core::GameObject& view, bool on) {
-    for (render::Drawable* look : view.GetComponentsInChildren<render::Drawable>(true)) look->SetEnabled(on);
+    // Every pick-up spawn and take shows or hides its looks: a reused list keeps that from allocating.
+    static core::ScratchList<render::Drawable*> lookLists;
+    core::ScratchList<render::Drawable*>::Lease looks(lookLists);
+    view.GetComponentsInChildren(*looks, true);
+    for (render::Drawable* look : *looks) look->SetEnabled(on);
 }
 
 core::Routine PropFlight(core::Behaviour& view, ecs::EntityHandle<GameEntity> tank, core::Vector3& targetPos,
