@@ -210,6 +210,15 @@ TEXTS = {
     373: ("连续签到七天可获得坦克", "Sign in seven days in a row to win a tank"),
     374: ("暴击伤害是普通伤害的两倍", "A critical hit deals double damage"),
     375: ("试玩坦克不用花一分钱", "Trying a tank costs nothing"),
+    # End-of-match panels: the free boost offer, the player-died screen, the small result panel.
+    740: ("免费强化", "Free boost"),
+    741: ("不用了", "No thanks"),
+    742: ("看视频领取", "Watch to get"),
+    743: ("点击继续", "Tap to continue"),
+    744: ("主菜单", "Home"),
+    745: ("分享", "Share"),
+    746: ("最佳", "MVP"),
+    747: ("击毁你的是", "Destroyed by"),
 }
 
 # Tank names, text id 500 + type * 10 + variant.

@@ -14,6 +14,7 @@
 #include "game/battle/hud/GameCanvasGroupCtrl.h"
 #include "game/battle/hud/JoystickCtrl.h"
 #include "game/battle/hud/GameOverUIController.h"
+#include "game/battle/hud/FreeUpPanel.h"
 #include "game/battle/hud/PropBtnCtrl.h"
 #include "game/battle/hud/SkillButtonCtrl.h"
 #include "game/battle/hud/PropUICtrl.h"
@@ -84,6 +85,7 @@ void RegisterBattleSystemTypes() {
     RegisterFireButtonCtrlType();
     RegisterJoystickCtrlType();
     RegisterGameOverUIControllerType();
+    RegisterFreeUpPanelType();
     RegisterSkillTipType();
     core::RegisterType<CFXListCtrl>("CFXListCtrl");
     core::RegisterType<CFXAuto>("CFXAuto");
