@@ -256,6 +256,15 @@ TEXTS = {
     809: ("暴击！", "CRIT!"),
     810: ("满级", "MAX"),
     811: ("等级+1", "LV +1"),
+    # End-of-match panels: the free boost offer, the player-died screen, the small result panel.
+    740: ("免费强化", "Free boost"),
+    741: ("不用了", "No thanks"),
+    742: ("看视频领取", "Watch to get"),
+    743: ("点击继续", "Tap to continue"),
+    744: ("主菜单", "Home"),
+    745: ("分享", "Share"),
+    746: ("最佳", "MVP"),
+    747: ("击毁你的是", "Destroyed by"),
 }
 
 # Tank names, text id 500 + type * 10 + variant.

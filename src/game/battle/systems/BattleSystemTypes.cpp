@@ -17,6 +17,10 @@
 #include "game/battle/hud/GameCanvasGroupCtrl.h"
 #include "game/battle/hud/JoystickCtrl.h"
 #include "game/battle/hud/GameOverUIController.h"
+#include "game/battle/hud/FreeUpPanel.h"
+#include "game/battle/hud/GameOverPanelCtrl.h"
+#include "game/battle/hud/GameOverUICtrl.h"
+#include "game/battle/hud/PlayerDiedUICtrl.h"
 #include "game/battle/hud/PropBtnCtrl.h"
 #include "game/battle/hud/SkillButtonCtrl.h"
 #include "game/battle/hud/PropUICtrl.h"
@@ -87,6 +91,10 @@ void RegisterBattleSystemTypes() {
     RegisterFireButtonCtrlType();
     RegisterJoystickCtrlType();
     RegisterGameOverUIControllerType();
+    RegisterFreeUpPanelType();
+    RegisterPlayerDiedUICtrlType();
+    RegisterGameOverPanelCtrlType();
+    RegisterGameOverUICtrlType();
     RegisterSkillTipType();
     core::RegisterType<CFXListCtrl>("CFXListCtrl");
     core::RegisterType<CFXAuto>("CFXAuto");
