@@ -174,6 +174,9 @@ TEXTS = {
     313: ("观看视频，下一局攻击力提升50%", "Watch a video: +50% attack next match"),
     314: ("观看视频，下一局生命值提升50%", "Watch a video: +50% health next match"),
     315: ("你的排名：第{0}名", "Your rank: #{0}"),
+    316: ("黄金宝箱，看视频打开", "Gold chest: watch a video to open it"),
+    317: ("白银宝箱，看视频打开", "Silver chest: watch a video to open it"),
+    318: ("青铜宝箱，看视频打开", "Bronze chest: watch a video to open it"),
     # Idle tower defence.
     324: ("防守成功", "Defence held"),
     325: ("防守失败", "Defence broken"),
@@ -210,6 +213,10 @@ TEXTS = {
     373: ("连续签到七天可获得坦克", "Sign in seven days in a row to win a tank"),
     374: ("暴击伤害是普通伤害的两倍", "A critical hit deals double damage"),
     375: ("试玩坦克不用花一分钱", "Trying a tank costs nothing"),
+    720: ("不用了", "No thanks"),
+    721: ("打开", "Open"),
+    722: ("升级啦！", "Level up!"),
+    723: ("时间到！", "Time's up!"),
 }
 
 # Tank names, text id 500 + type * 10 + variant.
