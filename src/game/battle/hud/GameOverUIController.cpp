@@ -26,7 +26,6 @@
 #include "game/frame/GameEvent.h"
 #include "game/frame/PathManager.h"
 #include "game/frame/QvTools.h"
-#include "game/frame/SimpleLoader.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "game/services/AdMgr.h"
 #include "game/services/AnalyzeLogic.h"
@@ -680,10 +679,8 @@ int GameOverUIController::SetReward() {
     const bool gems = CurrentMode() == Mode::HighLevel;
     const int m = PlayerBufferCtrl::Instance().SpendBuffer(gems ? BufferType::gem : BufferType::coin);
     const GameOverReward::Payout pay = GameOverReward::MatchPayout(CurrentMode(), _goldCount, m);
-    if (ui::Image* icon = coinImg.Get()) {
-        icon->SetSprite(gems ? gemsp : coinsp);
-        icon->SetNativeSize();
-    }
+    // The icon keeps the box the layout gives it, so it never runs into the figure.
+    if (ui::Image* icon = coinImg.Get()) icon->SetSprite(gems ? gemsp : coinsp);
     const std::size_t which = gems ? 0 : 1;
     if (which < coinTexViewIds.size()) SetText(coinTexView, Txt(coinTexViewIds[which]));
     SetText(goldCountText, GameOverReward::FigureText(pay.amount, m));
@@ -865,8 +862,9 @@ void GameOverUIController::SetRewardShow() {
     const bool offers = mode == Mode::Endless || mode == Mode::HighLevel;
     SetActive(guangPtclObj, true);
     if (ui::Image* picture = rewardImg.Get()) {
-        if (auto icon = SimpleLoader::LoadTankIcon(demoPlayPath)) picture->sprite = icon->path;
-        QvTools::Instance().SetTextureFit(picture, offers ? core::Vector2(230, 230) : core::Vector2(200, 200));
+        picture->SetSprite("UI/Resources/TankICON/" + demoPlayPath);
+        // Fitted into the card of our layout, the tank a little larger where it can be tried.
+        QvTools::Instance().SetTextureFit(picture, offers ? core::Vector2(190, 120) : core::Vector2(160, 100));
     }
     SetText(rewardBtTxt, Txt("111"));
     core::Logger::Info(core::Str("随机到的奖励：", 3));

@@ -588,17 +588,17 @@ protected:
 };
 
 TEST_F(GameOverScreenTest, TheResultIsSeenWithItsButtonsAndGoneAfterReplay) {
-    // The replay button sits 170 left of and 150 below the middle.
+    // The replay button sits 170 left of and 170 below the middle.
     AdMgr::reviveCount = 0;
     Frames(1);
-    EXPECT_FALSE(Orange(At(470, 210)));
+    EXPECT_FALSE(Orange(At(470, 190)));
     GameOverUIController::ShowGameOverUI(7, 12, 0, 1540, "Bob", 3);
     ToResults();
     Frames(30);
-    EXPECT_TRUE(Orange(At(470, 210)));
+    EXPECT_TRUE(Orange(At(470, 190)));
     GameOverUIController::instance->RePlayGame();
     Frames(40);
-    EXPECT_FALSE(Orange(At(470, 210)));
+    EXPECT_FALSE(Orange(At(470, 190)));
 }
 
 }  // namespace
