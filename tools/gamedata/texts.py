@@ -174,6 +174,9 @@ TEXTS = {
     313: ("观看视频，下一局攻击力提升50%", "Watch a video: +50% attack next match"),
     314: ("观看视频，下一局生命值提升50%", "Watch a video: +50% health next match"),
     315: ("你的排名：第{0}名", "Your rank: #{0}"),
+    316: ("黄金宝箱，看视频打开", "Gold chest: watch a video to open it"),
+    317: ("白银宝箱，看视频打开", "Silver chest: watch a video to open it"),
+    318: ("青铜宝箱，看视频打开", "Bronze chest: watch a video to open it"),
     # Idle tower defence.
     324: ("防守成功", "Defence held"),
     325: ("防守失败", "Defence broken"),
@@ -265,6 +268,10 @@ TEXTS = {
     745: ("分享", "Share"),
     746: ("最佳", "MVP"),
     747: ("击毁你的是", "Destroyed by"),
+    720: ("不用了", "No thanks"),
+    721: ("打开", "Open"),
+    722: ("升级啦！", "Level up!"),
+    723: ("时间到！", "Time's up!"),
 }
 
 # Tank names, text id 500 + type * 10 + variant.

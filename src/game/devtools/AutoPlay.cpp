@@ -313,13 +313,26 @@ void AutoPlay::AtResult(std::int64_t frame) {
             std::count_if(matches_.begin(), matches_.end(), [](const MatchRecord& r) { return r.finished; });
         if (options_.stopAfter && ended >= *options_.stopAfter) core::CurrentDevice().RequestQuit();
     }
-    const std::int64_t waited = frame - stageSince_;
+    // The offers before the results are declined: no revive, the chest left shut.
+    if (screen->step() != GameOverUIController::Step::Results) {
+        resultsSince_ = -1;
+        const std::int64_t waited = frame - stageSince_;
+        if (waited < kReadFrames || waited % kReadFrames != 0) return;
+        ui::Button* skip = nullptr;
+        if (screen->step() == GameOverUIController::Step::Revive) skip = screen->contineBtn.Get();
+        if (screen->step() == GameOverUIController::Step::Chest) skip = screen->continueBt.Get();
+        if (skip && skip->gameObject()->activeInHierarchy()) Click(skip->gameObject());
+        return;
+    }
+    if (resultsSince_ < 0) resultsSince_ = frame;
+    const std::int64_t waited = frame - resultsSince_;
     if (waited < kReadFrames || waited % kReadFrames != 0) return;
-    const AfterMatch next = options_.plan[planStep_ % options_.plan.size()];
+    // One pick per result screen; a later try (a pop-up was in the way) repeats the same pick.
+    const bool first = waited == kReadFrames;
+    const AfterMatch next = options_.plan[(first ? planStep_ : planStep_ - 1) % options_.plan.size()];
     ui::Button* button = next == AfterMatch::Replay ? screen->replayBtn.Get() : screen->backtoMainUIBtn.Get();
     if (!button) return;
-    // One click per result screen: the next try only when the first did not take.
-    if (waited == kReadFrames) {
+    if (first) {
         ++planStep_;
         nextVia_ = next == AfterMatch::Replay ? "replay" : "menu";
         if (next == AfterMatch::Menu && !options_.scene) nextScene_ = nextScene_ % 4 + 1;

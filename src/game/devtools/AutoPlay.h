@@ -88,6 +88,7 @@ private:
     std::vector<MatchRecord> matches_;
     Stage stage_ = Stage::Waiting;
     std::int64_t stageSince_ = 0;
+    std::int64_t resultsSince_ = -1;  ///< frame the results panel came up; -1 before
     std::string nextVia_ = "start";
     std::size_t planStep_ = 0;
     int nextScene_ = 1;                ///< the scene the menu starts next

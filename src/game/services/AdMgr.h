@@ -46,6 +46,7 @@ public:
     static inline int isShowNativeAd = 0;
     static inline float lastVedioWatchDis = 3.0f;  ///< minutes
     static inline int interChangeToVedioTimes = 0;
+    static inline int interCout = 0;            ///< match ends seen in this run
     static inline int AltAdChannel_Switch = 1;  ///< the alternative advert channel; read by nothing
     static inline int lockLevel = 2;            ///< player level that unlocks the third mode
     static inline int GA_Flow_Switch = 1;       ///< usage steps are recorded and posted while not 0

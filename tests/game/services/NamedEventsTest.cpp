@@ -81,6 +81,7 @@ TEST_F(NamedEventsTest, EveryResultReportsItsInterstitialRequest) {
     GlobalPersistanceData::CurrentGameMode = Mode::TD;
     for (int match = 0; match < 2; ++match) {
         GameOverUIController::ShowGameOverUI(2, 3, 0, 10, "Bob", 4);
+        GameOverUIController::instance->CloseBox();  // the results follow the chest
         GameOverUIController::HideGameOverUI();
     }
     std::vector<std::string> shown;
