@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/battle/hud/ChartCtrl.h"
+#include "game/battle/hud/GameOverReward.h"
 #include "game/battle/hud/GameOverUIController.h"
 #include "game/battle/systems/GameOverSystem.h"
 #include "game/data/MyInfoData.h"
@@ -66,8 +67,10 @@ std::vector<GameOverChartCtrl::Row> GameOverChartCtrl::SortDic(const std::vector
 }
 
 int GameOverChartCtrl::RowCoins(int kills, int level) {
-    // The match end's own sum, so the figure is what the row is paid.
-    return GameOverSystem::getCoin(kills, level);
+    // The match end's own sum through the results step's payout (gems in the timed battlefield),
+    // so the figure is what the row is paid before any buffer card.
+    return GameOverReward::MatchPayout(GlobalPersistanceData::CurrentGameMode, GameOverSystem::getCoin(kills, level), 1)
+        .amount;
 }
 
 // ---------------------------------------------------------------- records

@@ -6,8 +6,11 @@
 
 #include "game/battle/hud/BattleFPXCtrl.h"
 #include "game/battle/hud/ChartCtrl.h"
+#include "game/battle/hud/FreeUpPanel.h"
 #include "game/battle/hud/GameCanvasGroupCtrl.h"
 #include "game/battle/hud/GameOverReward.h"
+#include "game/battle/hud/GameOverTip.h"
+#include "game/battle/hud/GetTip.h"
 #include "game/battle/systems/GameCtrl.h"
 #include "game/battle/systems/TestCtrl.h"
 #include "game/battle/views/BattleMonoCtrl.h"
@@ -54,18 +57,6 @@
 #include "platform/ui/Widgets.h"
 
 // The tip line, the tip card and the power-up offer are their own screens' classes.
-#if __has_include("game/battle/hud/GetTip.h")
-#include "game/battle/hud/GetTip.h"
-#define TANK_HAS_GET_TIP 1
-#endif
-#if __has_include("game/battle/hud/GameOverTip.h")
-#include "game/battle/hud/GameOverTip.h"
-#define TANK_HAS_GAME_OVER_TIP 1
-#endif
-#if __has_include("game/battle/hud/FreeUpPanel.h")
-#include "game/battle/hud/FreeUpPanel.h"
-#define TANK_HAS_FREE_UP_PANEL 1
-#endif
 
 namespace {
 
@@ -332,9 +323,7 @@ void GameOverUIController::setNameText() {
     SetText(rewardsNameText, Txt("118"));
     SetText(rewardsCountText, Txt("119"));
     SetText(killTip, KillTip(killByWho, _rank));
-#ifdef TANK_HAS_GET_TIP
     SetText(tiptxt, GetTip::GetOGameOverTip(_rank, _killCount));
-#endif
     std::string headline = Txt("123");
     if (MainMenuUICtrl::isThirdModle) headline = _rank == 1 ? Txt("310") : Txt("311") + std::to_string(_rank);
     if (ui::Text* title = titleText.Get()) SetTextsUnder(title->gameObject(), headline);
@@ -758,10 +747,8 @@ void GameOverUIController::ShowTip() {
 core::Routine GameOverUIController::ShowTip2() {
     co_await core::WaitSeconds{6.0f};
     SetActive(gameOverTip, true);
-#ifdef TANK_HAS_GAME_OVER_TIP
     if (core::GameObject* card = gameOverTip.Get())
         if (auto* tip = card->GetComponent<GameOverTip>()) tip->Show2();
-#endif
     SetActive(guangPtclObj, false);
 }
 
@@ -934,25 +921,11 @@ void GameOverUIController::doubleText() {
 void GameOverUIController::RePlayGame() {
     if (replayPending_) return;  // a second tap while the power-up offer shows
     replayPending_ = true;
-    const int r = core::CosmeticRandom().Range(0, 100);
-    core::Logger::Info(core::Str("random:", r));
-    if (AdMgr::freeUpPercent * 100 > static_cast<float>(r)) {
-#ifdef TANK_HAS_FREE_UP_PANEL
-        if (auto asset = core::Resources::Load<core::TemplateAsset>("FreeUpPanel")) {
-            core::GameObject* offer = core::Instantiate(*asset);
-            if (auto* panel = offer ? offer->GetComponent<FreeUpPanel>() : nullptr) {
-                panel->Init([self = core::Ref<GameOverUIController>(this)] {
-                    if (GameOverUIController* s = self.Get()) s->Replay();
-                });
-                return;
-            }
-        }
-        core::ErrorChannel::Report("GameOverUIController: no free power-up offer \"FreeUpPanel\"");
-#else
-        core::ErrorChannel::Report("GameOverUIController: the free power-up offer is not built in");
-#endif
-    }
-    Replay();
+    // The offer rolls against `AdMgr::freeUpPercent` and runs the replay once it closes, or
+    // replays at once when it is not offered.
+    FreeUpPanel::OfferBeforeReplay([self = core::Ref<GameOverUIController>(this)] {
+        if (GameOverUIController* s = self.Get()) s->Replay();
+    });
 }
 
 void GameOverUIController::Replay() {

@@ -174,13 +174,15 @@ TEST_F(FreeUpPanelTest, ASecondReplayTapWhileTheOfferShowsMakesNoSecondOfferOrRe
     Frames(1);
     EXPECT_EQ(OffersInScene(), 1);
     EXPECT_EQ(replays, 0);
+    const core::Ref<FreeUpPanel> firstRef(first);
     first->noThanksBt->Press();
     EXPECT_EQ(replays, 1);
     Frames(1);
+    EXPECT_FALSE(firstRef) << "the closed offer is gone";
     // The next match end's replay gets an offer of its own.
     FreeUpPanel* next = FreeUpPanel::OfferBeforeReplay([this] { ++replays; });
     ASSERT_NE(next, nullptr);
-    EXPECT_NE(next, first);
+    EXPECT_FALSE(next->closed());
     EXPECT_EQ(replays, 1);
 }
 

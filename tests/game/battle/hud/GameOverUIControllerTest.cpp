@@ -10,6 +10,7 @@
 
 #include "game/battle/BattleFixture.h"
 #include "game/battle/hud/ChartCtrl.h"
+#include "game/battle/hud/FreeUpPanel.h"
 #include "game/battle/hud/GameCanvasGroupCtrl.h"
 #include "game/battle/hud/GameOverUIController.h"
 #include "game/data/PlayerBufferCtrl.h"
@@ -510,7 +511,7 @@ TEST_F(GameOverUITest, TwoLevelsAtOncePayEveryLevelAndListItsItem) {
     EXPECT_EQ(GlobalPersistanceData::GetGemCount(), gems + 3 + 5);
 }
 
-TEST_F(GameOverUITest, AReplayWithNoOfferReplaysOnceAndTheOfferIsNeverLost) {
+TEST_F(GameOverUITest, ADoubleReplayTapReplaysOnceWithOrWithoutTheOffer) {
     AdMgr::reviveCount = 0;
     for (float percent : {0.0f, 1.0f}) {
         SCOPED_TRACE(percent);
@@ -520,6 +521,15 @@ TEST_F(GameOverUITest, AReplayWithNoOfferReplaysOnceAndTheOfferIsNeverLost) {
         const int count = Screen().reGameCount;
         Screen().replayBtn->Press();
         Screen().replayBtn->Press();
+        if (percent > 0) {
+            // Every roll is under 100: the offer shows, one of it, and the replay waits for it.
+            FreeUpPanel* offer = FreeUpPanel::current.Get();
+            ASSERT_NE(offer, nullptr);
+            EXPECT_EQ(Screen().reGameCount, count);
+            EXPECT_TRUE(Screen().istrue);
+            offer->NoThanks();
+            Frames(1);
+        }
         EXPECT_EQ(Screen().reGameCount, count + 1);
         EXPECT_FALSE(Screen().istrue);
     }
