@@ -13,6 +13,7 @@
 #include <string>
 
 #include "AllocationCounter.h"
+#include "app/EngineModules.h"
 #include "app/Host.h"
 #include "game/battle/systems/BattleSystemTypes.h"
 #include "game/data/GlobalPersistanceData.h"
@@ -109,7 +110,7 @@ public:
         input::Input::Attach(engine_);
         audio::OpenOutput(true);
         audio::Attach(engine_);
-        modules_ = std::make_unique<Modules>(native::AdvertSettings::FromSettings(core::AppSettings()));
+        modules_ = std::make_unique<app::EngineModules>(native::AdvertSettings::FromSettings(core::AppSettings()));
         if (scene < 0) return;
         app::HostOptions options;
         options.scene = scene;
@@ -145,21 +146,9 @@ public:
     }
 
 private:
-    struct Modules {
-        explicit Modules(const native::AdvertSettings& ads) : wrapper(ads) { native::SetCurrentWrapper(&wrapper); }
-        ~Modules() { native::SetCurrentWrapper(nullptr); }
-
-        physics::World physics;
-        rx::TimerScheduler timers;
-        tween::TweenEngine tweens;
-        pool::PoolManager pools;
-        native::DesktopWrapper wrapper;
-        native::AdvertPause advertPause{wrapper};
-    };
-
     core::Engine engine_;
     app::SimulatedClocks clocks_;
-    std::unique_ptr<Modules> modules_;
+    std::unique_ptr<app::EngineModules> modules_;
     bool started_ = true;
 };
 

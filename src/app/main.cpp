@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/EngineModules.h"
 #include "app/Host.h"
 #include "app/ScriptedClicks.h"
 #include "app/ScriptedDrags.h"
@@ -62,19 +63,6 @@
 #include "platform/ui/Ui.h"
 
 namespace {
-
-// The engine's module objects: made after the engine, gone before it.
-struct Modules {
-    explicit Modules(const native::AdvertSettings& ads) : wrapper(ads) { native::SetCurrentWrapper(&wrapper); }
-    ~Modules() { native::SetCurrentWrapper(nullptr); }
-
-    physics::World physics;
-    rx::TimerScheduler timers;
-    tween::TweenEngine tweens;
-    pool::PoolManager pools;
-    native::DesktopWrapper wrapper;
-    native::AdvertPause advertPause{wrapper};
-};
 
 // --autoplay without --data-dir: a fresh profile in a folder of its own (see below), so
 // runs repeat and the player's own save is left alone. Removed when the run ends.
@@ -224,7 +212,7 @@ int main(int argc, char** argv) {
     audio::Attach(engine);
     native::AdvertSettings ads = native::AdvertSettings::FromSettings(core::AppSettings());
     nativeFlags.ApplyTo(ads, device.PersistentDataPath());
-    auto modules = std::make_unique<Modules>(ads);
+    auto modules = std::make_unique<app::EngineModules>(ads);
     options.advertGate = [&modules](float seconds) { return modules->advertPause.HostStep(seconds); };
     // While an advert shows, its panel is drawn over the last game frame.
     render::RenderSystem::Instance().SetOverlay([&modules](render::DrawList& list) {
