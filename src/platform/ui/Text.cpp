@@ -201,8 +201,8 @@ int Text::DrawnSize() const {
     const Rect r = rt->rect();
     if (r.width <= 0 || r.height <= 0) return fontSize;
     const bool wrap = horizontalOverflow == static_cast<int>(Overflow::Wrap);
-    FitKey key{text, fontSize, minFontSize, {r.width, r.height}, wrap, supportRichText, lineSpacing};
-    if (fitSize_ > 0 && key == fitKey_) return fitSize_;
+    const FitKey key{fontSize, minFontSize, {r.width, r.height}, wrap, supportRichText, lineSpacing};
+    if (fitSize_ > 0 && key == fitKey_ && fitText_ == text) return fitSize_;
     int size = fontSize;
     for (; size > std::max(1, minFontSize); --size) {
         const std::vector<Line>& lines = LayoutAt(r.width, size);
@@ -211,7 +211,8 @@ int Text::DrawnSize() const {
             std::all_of(lines.begin(), lines.end(), [&](const Line& l) { return l.width <= r.width + 0.5f; });
         if (narrow && height <= r.height + 0.5f) break;
     }
-    fitKey_ = std::move(key);
+    fitKey_ = key;
+    fitText_ = text;
     fitSize_ = size;
     return size;
 }
@@ -219,8 +220,8 @@ int Text::DrawnSize() const {
 const std::vector<Text::Line>& Text::LayoutAt(float width, int size) const {
     bool wrap = width >= 0 && horizontalOverflow == static_cast<int>(Overflow::Wrap);
     // Alpha is applied when drawing, so fades do not lay the text out again.
-    CacheKey key{text, size, wrap ? width : -1, wrap, supportRichText, Color(color.r, color.g, color.b, 1)};
-    if (cached_ && key == cacheKey_) return cacheLines_;
+    const CacheKey key{size, wrap ? width : -1, wrap, supportRichText, Color(color.r, color.g, color.b, 1)};
+    if (cached_ && key == cacheKey_ && cacheText_ == text) return cacheLines_;
 
     struct Unit {
         std::string bytes;
@@ -296,7 +297,8 @@ const std::vector<Text::Line>& Text::LayoutAt(float width, int size) const {
         }
         lineStart = i + 1;
     }
-    cacheKey_ = std::move(key);
+    cacheKey_ = key;
+    cacheText_ = text;
     cacheLines_ = std::move(lines);
     cached_ = true;
     return cacheLines_;

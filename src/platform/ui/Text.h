@@ -72,8 +72,9 @@ private:
     [[nodiscard]] static float LineHeightAt(int size);
     void Emit(MeshBuilder& mb, const std::vector<Line>& lines, const Rect& r, Vector2 offset, const Color* tint,
               int size) const;
+    // The keys hold everything but the text, which is kept beside them: comparing in place
+    // keeps a frame's lookups from copying every label's text.
     struct CacheKey {
-        std::string text;
         int fontSize = 0;
         float width = 0;
         bool wrap = false;
@@ -82,10 +83,10 @@ private:
         bool operator==(const CacheKey&) const = default;
     };
     mutable CacheKey cacheKey_;
+    mutable std::string cacheText_;
     mutable std::vector<Line> cacheLines_;
     mutable bool cached_ = false;
     struct FitKey {
-        std::string text;
         int fontSize = 0;
         int minFontSize = 0;
         Vector2 size;
@@ -95,6 +96,7 @@ private:
         bool operator==(const FitKey&) const = default;
     };
     mutable FitKey fitKey_;
+    mutable std::string fitText_;
     mutable int fitSize_ = 0;
 };
 
