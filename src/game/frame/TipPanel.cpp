@@ -1,6 +1,7 @@
 #include "game/frame/TipPanel.h"
 
 #include "game/frame/GameEvent.h"
+#include "game/frame/TextFormat.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "platform/core/Log.h"
 #include "platform/rx/Timers.h"
@@ -9,16 +10,7 @@
 #include "platform/ui/UiTweens.h"
 
 std::string TipPanel::FillPlaceholder(std::string_view text, std::string_view parm) {
-    static constexpr std::string_view kMark = "{0}";
-    std::string out;
-    out.reserve(text.size() + parm.size());
-    size_t from = 0;
-    for (size_t at = text.find(kMark); at != std::string_view::npos; at = text.find(kMark, from)) {
-        out.append(text.substr(from, at - from)).append(parm);
-        from = at + kMark.size();
-    }
-    out.append(text.substr(from));
-    return out;
+    return textformat::Fill(text, {parm});
 }
 
 void TipPanel::OnCreate() {

@@ -21,6 +21,7 @@
 #include "game/frame/GameEvent.h"
 #include "game/frame/LoadingScenesCtrl.h"
 #include "game/frame/OwnedEvents.h"
+#include "game/frame/TextFormat.h"
 #include "game/frame/UITweenTool.h"
 #include "game/menus/CarouselTypes.h"
 #include "game/menus/GemPartical.h"
@@ -85,11 +86,9 @@ std::string TrialBadgeText() {
     return row ? MainMenuUICtrl::getContentTxt(row->contentID) : std::string();
 }
 
-// A text's "{0}" filled with a number, as the texts' other readers do.
-std::string FillFirst(std::string text, int value) {
-    const std::string::size_type at = text.find("{0}");
-    if (at != std::string::npos) text.replace(at, 3, std::to_string(value));
-    return text;
+// A text's "{0}" filled with a number.
+std::string FillNumber(std::string_view text, int value) {
+    return textformat::Fill(text, {std::to_string(value)});
 }
 
 }  // namespace
@@ -588,14 +587,14 @@ void MainMenuUICtrl::ShowlockTxt() {
     const int level = AdMgr::Instance.Get() && AdMgr::Instance.Get()->LockLevelProperty
                           ? AdMgr::Instance.Get()->LockLevelProperty->Value()
                           : AdMgr::lockLevel;
-    SetText(lockTxt, FillFirst(getContentTxt("172"), level));
+    SetText(lockTxt, FillNumber(getContentTxt("172"), level));
     const bool below = PlayerInfoSystem::playerLevel.Value() < AdMgr::lockLevel;
     SetShown(christmasModleTrans, below);
     Interactable(modeBtns[kChristmas], !below);
 }
 
 void MainMenuUICtrl::ShowlockTxt(Language) {
-    SetText(lockTxt, FillFirst(getContentTxt("247"), AdMgr::lockLevel));
+    SetText(lockTxt, FillNumber(getContentTxt("247"), AdMgr::lockLevel));
 }
 
 void MainMenuUICtrl::ShowLockAni() {

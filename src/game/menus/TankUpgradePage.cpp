@@ -17,6 +17,7 @@
 #include "game/frame/MonoCtl.h"
 #include "game/frame/ParticalManger.h"
 #include "game/frame/QvTools.h"
+#include "game/frame/TextFormat.h"
 #include "game/frame/UITweenTool.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "game/menus/TokenNotEnoghUICtrl.h"
@@ -60,10 +61,8 @@ std::string Text(int id) {
     return MainMenuUICtrl::getContentTxt(std::to_string(id));
 }
 
-std::string Format(std::string pattern, const std::string& arg) {
-    const auto at = pattern.find("{0}");
-    if (at != std::string::npos) pattern.replace(at, 3, arg);
-    return pattern;
+std::string Format(std::string_view pattern, std::string_view arg) {
+    return textformat::Fill(pattern, {arg});
 }
 
 void SetText(const core::Ref<ui::Text>& text, const std::string& value) {

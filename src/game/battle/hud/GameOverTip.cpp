@@ -7,6 +7,7 @@
 
 #include "game/data/PlayerInfoSystem.h"
 #include "game/frame/GameEvent.h"
+#include "game/frame/TextFormat.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "game/services/FlowAnalytics.h"
 #include "platform/core/GameObject.h"
@@ -27,14 +28,7 @@ void SetText(ui::Text* text, std::string value) {
 
 // The text of `id` with {0}, {1}, ... replaced in order by `args`.
 std::string Format(std::string_view id, std::initializer_list<std::string_view> args) {
-    std::string text = MainMenuUICtrl::getContentTxt(id);
-    int index = 0;
-    for (std::string_view arg : args) {
-        const std::string mark = "{" + std::to_string(index++) + "}";
-        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + arg.size()))
-            text.replace(at, mark.size(), arg);
-    }
-    return text;
+    return textformat::Fill(MainMenuUICtrl::getContentTxt(id), args);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "game/frame/GameEvent.h"
 #include "game/frame/PathManager.h"
 #include "game/frame/QvTools.h"
+#include "game/frame/TextFormat.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "game/services/AdMgr.h"
 #include "game/services/AnalyzeLogic.h"
@@ -85,8 +86,8 @@ std::string ReplaceAll(std::string text, std::string_view what, std::string_view
     return text;
 }
 
-std::string Format(std::string text, std::string_view value) {
-    return ReplaceAll(std::move(text), "{0}", value);
+std::string Format(std::string_view text, std::string_view value) {
+    return textformat::Fill(text, {value});
 }
 
 void SetActive(const core::Ref<core::GameObject>& object, bool on) {

@@ -1,6 +1,7 @@
 // The results tip: the table of kills and ranks, the figure and its colour.
 #include "game/battle/hud/GetTip.h"
 
+#include "game/frame/TextFormat.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "platform/core/Random.h"
 
@@ -28,10 +29,8 @@ std::string GetTip::Figure(int tenths) {
 
 std::string GetTip::GetOGameOverTip(int rank, int skillCount, core::Random& random) {
     const Pick pick = Choose(rank, skillCount, random);
-    std::string text = MainMenuUICtrl::getContentTxt(std::to_string(pick.textId));
     const std::string figure = "<color=#F4831CFF>" + Figure(pick.tenths) + "%</color>";
-    if (const std::size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, figure);
-    return text;
+    return textformat::Fill(MainMenuUICtrl::getContentTxt(std::to_string(pick.textId)), {figure});
 }
 
 std::string GetTip::GetOGameOverTip(int rank, int skillCount) {

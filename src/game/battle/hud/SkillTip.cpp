@@ -2,6 +2,7 @@
 #include "game/battle/hud/SkillTip.h"
 
 #include "game/frame/AudioController.h"
+#include "game/frame/TextFormat.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -25,10 +26,7 @@ std::optional<AudioName> SkillTip::SoundFor(int tipNum) {
 std::string SkillTip::TextFor(int tipNum) {
     std::string text = MainMenuUICtrl::getContentTxt(TextIdFor(tipNum));
     // "Kill{0}": the kill that broke no streak names nobody.
-    if (tipNum == -1) {
-        for (std::size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at)) text.erase(at, 3);
-    }
-    return text;
+    return tipNum == -1 ? textformat::Fill(text, {""}) : text;
 }
 
 void SkillTip::Push(int tipNum) {

@@ -2,6 +2,7 @@
 #include "game/modes/idletd/JumpPanel.h"
 
 #include "game/frame/GameEvent.h"
+#include "game/frame/TextFormat.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -60,8 +61,7 @@ void JumpPanel::OnDestroy() {
 
 void JumpPanel::Show(const std::string& tipId, const std::string& parm) {
     std::string text = MainMenuUICtrl::getContentTxt(tipId);
-    if (!parm.empty())
-        if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, parm);
+    if (!parm.empty()) text = textformat::Fill(text, {parm});
     if (ui::Text* d = des.Get()) d->SetText(text);
     tweener.Kill();
     gameObject()->SetActive(true);

@@ -5,6 +5,7 @@
 
 #include "game/data/GlobalPersistanceData.h"
 #include "game/frame/GameEvent.h"
+#include "game/frame/TextFormat.h"
 #include "game/menus/MainMenuUICtrl.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -125,9 +126,7 @@ void LevelPanel::OnLevelChange(int level, int wave) {
     if (ui::Text* d = levelDesTxt.Get()) {
         d->gameObject()->SetActive(true);
         if (const int id = WaveTextId(wave)) {
-            std::string text = MainMenuUICtrl::getContentTxt(std::to_string(id));
-            if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(level));
-            d->SetText(text);
+            d->SetText(textformat::Fill(MainMenuUICtrl::getContentTxt(std::to_string(id)), {std::to_string(level)}));
         }
     }
     const float target = TargetFill(curLevel, level, wave);
