@@ -415,20 +415,25 @@ void Engine::SuspendHooks(GameObject& go) { go.buildingSuspended_ = true; }
 
 void Engine::ResumeHooks(GameObject& root) {
     // Clear the flag on the whole tree first, then run hooks in tree order.
-    std::vector<GameObject*> tree;
-    std::vector<Transform*> stack{root.transform()};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        tree.push_back(t->gameObject());
-        t->gameObject()->buildingSuspended_ = false;
-        for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
+    ScratchList<GameObject*>::Lease tree(objectLists_);
+    {
+        ScratchList<Transform*>::Lease stack(transformLists_);
+        stack->push_back(root.transform());
+        while (!stack->empty()) {
+            Transform* t = stack->back();
+            stack->pop_back();
+            tree->push_back(t->gameObject());
+            t->gameObject()->buildingSuspended_ = false;
+            for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack->push_back(*it);
+        }
     }
-    for (GameObject* go : tree) {
+    // By index: the hooks may lease lists of their own.
+    for (size_t i = 0; i < tree->size(); ++i) {
+        GameObject* go = (*tree)[i];
         if (!go->Alive() || !go->activeInHierarchy_) continue;
-        std::vector<Behaviour*> list;
-        go->GetComponents(list);
-        for (Behaviour* b : list) {
+        ScratchList<Behaviour*>::Lease list(behaviourLists_);
+        go->GetComponents(*list);
+        for (Behaviour* b : *list) {
             if (!b->Alive()) continue;
             CallCreate(*b);
             if (b->enabled_ && b->Alive() && go->activeInHierarchy_) CallEnable(*b);
@@ -552,27 +557,31 @@ void Engine::DestroyComponent(Component& c) {
 
 void Engine::DestroyObjectTree(GameObject& root) {
     if (!root.Alive()) return;
-    std::vector<GameObject*> tree;
-    std::vector<Transform*> stack{root.transform()};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        if (!t->gameObject()->Alive()) continue;
-        tree.push_back(t->gameObject());
-        for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
+    ScratchList<GameObject*>::Lease treeLease(objectLists_);
+    std::vector<GameObject*>& tree = *treeLease;
+    {
+        ScratchList<Transform*>::Lease stack(transformLists_);
+        stack->push_back(root.transform());
+        while (!stack->empty()) {
+            Transform* t = stack->back();
+            stack->pop_back();
+            if (!t->gameObject()->Alive()) continue;
+            tree.push_back(t->gameObject());
+            for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack->push_back(*it);
+        }
     }
     // Mark first so that hooks see the tree as going.
     for (GameObject* go : tree) go->destroyRequested_ = true;
-    std::vector<Behaviour*> list;
+    ScratchList<Behaviour*>::Lease list(behaviourLists_);
     for (GameObject* go : tree) {
-        list.clear();
-        go->GetComponentsUnchecked(list);
-        for (Behaviour* b : list) CallDisable(*b);
+        list->clear();
+        go->GetComponentsUnchecked(*list);
+        for (Behaviour* b : *list) CallDisable(*b);
     }
     for (GameObject* go : tree) {
-        list.clear();
-        go->GetComponentsUnchecked(list);
-        for (Behaviour* b : list) {
+        list->clear();
+        go->GetComponentsUnchecked(*list);
+        for (Behaviour* b : *list) {
             if (b->created_ && b->Alive()) Guard(b, "OnDestroy", [b] { b->OnDestroy(); });
             StopAllRoutines(*b);
             CancelInvokes(*b, {});
@@ -630,7 +639,9 @@ void Engine::Compact() {
             if (!c->Alive()) graveyard_.push_back(std::move(c));
         list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
     }
-    std::vector<std::unique_ptr<GameObject>> dead;
+    // Freed after the components that point at them; the list keeps its room for the next time.
+    std::vector<std::unique_ptr<GameObject>> dead = std::move(deadObjects_);
+    dead.clear();
     for (auto& go : objects_)
         if (!go->Alive()) {
             Unindex(*go);
@@ -639,6 +650,7 @@ void Engine::Compact() {
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
     graveyard_.clear();
     dead.clear();
+    deadObjects_ = std::move(dead);
 }
 
 void Engine::MoveToScene(GameObject& go, Scene* scene) {
@@ -742,7 +754,13 @@ RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine routine, std::strin
                                  "\" is inactive"));
         return {};
     }
-    auto entry = std::make_unique<RoutineEntry>();
+    std::unique_ptr<RoutineEntry> entry;
+    if (!spareRoutines_.empty()) {
+        entry = std::move(spareRoutines_.back());
+        spareRoutines_.pop_back();
+    } else {
+        entry = std::make_unique<RoutineEntry>();
+    }
     entry->id = nextRoutineId_++;
     entry->owner = &owner;
     entry->ownerRef = &owner;
@@ -822,13 +840,12 @@ void Engine::RunRoutines(bool endOfFrame) {
         for (auto& r : routines_) {
             if (r->stopped && !r->running) {
                 if (r->handle) r->handle.destroy();
-                r->handle = {};
+                // Cleared for reuse: nothing of this run may reach the next.
+                *r = RoutineEntry{};
+                spareRoutines_.push_back(std::move(r));
             }
         }
-        routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const std::unique_ptr<RoutineEntry>& r) {
-                            return r->stopped && !r->running;
-                        }),
-                        routines_.end());
+        routines_.erase(std::remove(routines_.begin(), routines_.end(), nullptr), routines_.end());
     }
 }
 

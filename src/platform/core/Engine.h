@@ -284,6 +284,10 @@ private:
     std::vector<Behaviour*> lateUpdaters_;
     std::vector<Behaviour*> guiUsers_;
     ScratchList<Behaviour*> behaviourLists_;  ///< activation hooks; pooled objects switch on and off all the time
+    // Tree walks of building and destroying; hooks inside them may build or destroy again.
+    ScratchList<GameObject*> objectLists_;
+    ScratchList<Transform*> transformLists_;
+    std::vector<std::unique_ptr<GameObject>> deadObjects_;  ///< compaction's, kept for its capacity
     std::vector<Behaviour*> pendingStart_;
     std::vector<Behaviour*> startBatch_;
     std::vector<Object*> destroyQueue_;
@@ -293,6 +297,7 @@ private:
     uint64_t nextSerial_ = 1;
 
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<std::unique_ptr<RoutineEntry>> spareRoutines_;  ///< ended entries, cleared, for the next start
     uint64_t nextRoutineId_ = 1;
     bool routinesDirty_ = false;
     std::vector<InvokeEntry> invokes_;

@@ -12,10 +12,13 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <utility>
+
+#include "platform/core/BlockStore.h"
 
 namespace core {
 
@@ -52,6 +55,10 @@ public:
     struct promise_type {
         WaitState wait;
         std::exception_ptr error;
+
+        // Frames are reused blocks: a routine started every shot takes the frame of one that ended.
+        static void* operator new(std::size_t size) { return AllocateBlock(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { FreeBlock(frame, size); }
 
         Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
+#include "platform/core/ScratchList.h"
 #include "platform/core/Transform.h"
 
 namespace core {
@@ -184,10 +185,27 @@ namespace {
 struct Built {
     const TemplateNode* node;
     GameObject* object;
-    std::vector<Component*> components;  ///< in the node's component order
+    std::size_t firstComponent;  ///< into the build's component list, in the node's component order
 };
 
-GameObject* BuildNode(const TemplateNode& node, Transform* parent, std::vector<Built>& built) {
+// Where the root goes when the caller places it; null keeps the node's own placement.
+struct Placement {
+    Vector3 position;
+    Quaternion rotation;
+};
+
+// Building lists reused across instantiations: pooled views are built all match long.
+ScratchList<Built>& BuiltLists() {
+    static ScratchList<Built> lists;
+    return lists;
+}
+ScratchList<Component*>& ComponentLists() {
+    static ScratchList<Component*> lists;
+    return lists;
+}
+
+GameObject* BuildNode(const TemplateNode& node, Transform* parent, const Placement* place, std::vector<Built>& built,
+                      std::vector<Component*>& components) {
     std::unique_ptr<Transform> transform;
     for (const auto& [key, value] : node.extensions) {
         const auto& handler = NodeKeys().at(key);
@@ -200,15 +218,14 @@ GameObject* BuildNode(const TemplateNode& node, Transform* parent, std::vector<B
     go->SetTag(node.tag);
     go->SetLayer(node.layer);
     Transform* t = go->transform();
-    t->SetLocalPosition(node.position);
-    t->SetLocalRotation(node.rotation);
+    t->SetLocalPosition(place ? place->position : node.position);
+    t->SetLocalRotation(place ? place->rotation : node.rotation);
     t->SetLocalScale(node.scale);
     for (const auto& [key, value] : node.extensions) {
         const auto& handler = NodeKeys().at(key);
         if (handler.apply) handler.apply(*go, value);
     }
-    size_t index = built.size();
-    built.push_back({&node, go, {}});
+    built.push_back({&node, go, components.size()});
     for (const TemplateComponent& tc : node.components) {
         std::unique_ptr<Component> c = tc.type->create();
         Component* raw = go->AddComponent(std::move(c));
@@ -218,9 +235,9 @@ GameObject* BuildNode(const TemplateNode& node, Transform* parent, std::vector<B
                 if (field && field->apply) field->apply(*raw, f.value());
             }
         }
-        built[index].components.push_back(raw);
+        components.push_back(raw);
     }
-    for (const TemplateNode& child : node.children) BuildNode(child, t, built);
+    for (const TemplateNode& child : node.children) BuildNode(child, t, nullptr, built, components);
     if (!node.active) go->SetActive(false);
     return go;
 }
@@ -251,15 +268,18 @@ GameObject* ResolvePath(GameObject& self, GameObject& root, std::string_view pat
 
 }  // namespace
 
-GameObject* BuildTree(const TemplateNode& node, Transform* parent, Scene* scene) {
+namespace {
+
+GameObject* BuildPlaced(const TemplateNode& node, Transform* parent, Scene* scene, const Placement* place) {
     Engine& engine = Engine::Current();
-    std::vector<Built> built;
-    GameObject* root = BuildNode(node, parent, built);
+    ScratchList<Built>::Lease built(BuiltLists());
+    ScratchList<Component*>::Lease components(ComponentLists());
+    GameObject* root = BuildNode(node, parent, place, *built, *components);
     if (!parent && scene && root->scene() != scene) engine.MoveToScene(*root, scene);
     RefResolver resolve = [root](GameObject& self, std::string_view path) { return ResolvePath(self, *root, path); };
-    for (Built& b : built) {
-        for (size_t i = 0; i < b.components.size(); ++i) {
-            Component* c = b.components[i];
+    for (const Built& b : *built) {
+        for (size_t i = 0; i < b.node->components.size(); ++i) {
+            Component* c = (*components)[b.firstComponent + i];
             if (!c) continue;
             const TemplateComponent& tc = b.node->components[i];
             for (auto f = tc.fields.begin(); f != tc.fields.end(); ++f) {
@@ -273,6 +293,12 @@ GameObject* BuildTree(const TemplateNode& node, Transform* parent, Scene* scene)
     }
     engine.ResumeHooks(*root);
     return root;
+}
+
+}  // namespace
+
+GameObject* BuildTree(const TemplateNode& node, Transform* parent, Scene* scene) {
+    return BuildPlaced(node, parent, scene, nullptr);
 }
 
 std::shared_ptr<TemplateAsset> TemplateAsset::Parse(std::string_view file, std::string_view text, std::string& error) {
@@ -354,18 +380,13 @@ GameObject* Instantiate(const TemplateAsset& asset, Transform* parent) {
 }
 
 GameObject* Instantiate(const TemplateAsset& asset, Vector3 position, Quaternion rotation, Transform* parent) {
-    // Placement before hooks run, so creation hooks see it.
-    TemplateNode placed = asset.root();
-    GameObject* go = nullptr;
-    if (!parent) {
-        placed.position = position;
-        placed.rotation = rotation;
-        go = BuildTree(placed, nullptr, nullptr);
-    } else {
-        placed.position = parent->InverseTransformPoint(position);
-        placed.rotation = (Quaternion::Inverse(parent->rotation()) * rotation).Normalized();
-        go = BuildTree(placed, parent, nullptr);
+    // Placement before hooks run, so creation hooks see it. The template itself is only read.
+    Placement place{position, rotation};
+    if (parent) {
+        place.position = parent->InverseTransformPoint(position);
+        place.rotation = (Quaternion::Inverse(parent->rotation()) * rotation).Normalized();
     }
+    GameObject* go = BuildPlaced(asset.root(), parent, nullptr, &place);
     go->SetName(go->name() + "(Clone)");
     return go;
 }

@@ -99,6 +99,8 @@ private:
     void Adopt(IComponent* made) {
         made->pool_ = this;
         owned_.emplace_back(made);
+        // Room for every object made, so giving one back never grows the free list.
+        if (free_.capacity() < owned_.capacity()) free_.reserve(owned_.capacity());
     }
 
     ComponentType type_;

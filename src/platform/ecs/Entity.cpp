@@ -30,6 +30,10 @@ void Entity::Store(int index, IComponent* component) {
 void Entity::Reactivate(int creationIndex) {
     creationIndex_ = creationIndex;
     enabled_ = true;
+    // Reused entities keep these; room once for every kind and a few owners means a life of
+    // adding components and being gathered never grows them.
+    if (present_.capacity() < static_cast<std::size_t>(total_)) present_.reserve(static_cast<std::size_t>(total_));
+    if (owners_.capacity() < 8) owners_.reserve(8);
 }
 
 std::string Entity::ComponentName(int index) const {

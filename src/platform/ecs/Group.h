@@ -46,7 +46,9 @@ public:
         }
         while (items_.back() == nullptr) items_.pop_back();
         while (items_[head_] == nullptr) ++head_;
-        const std::size_t holes = items_.size() - head_ - static_cast<std::size_t>(count_);
+        // Holes before the head count too: members that come and go first in, first out (shells)
+        // would otherwise push the list on for ever.
+        const std::size_t holes = items_.size() - static_cast<std::size_t>(count_);
         if (holes > 16 && holes > static_cast<std::size_t>(count_)) Compact();
         return true;
     }

@@ -297,7 +297,10 @@ struct World::Impl {
     btCollisionObject probe;
 
     std::vector<std::unique_ptr<Proxy>> proxies;  ///< in the world, in joining order
-    std::vector<std::unique_ptr<Proxy>> left;     ///< left since the last step; freed at the next
+    std::vector<std::unique_ptr<Proxy>> left;     ///< left since the last step; kept for reuse at the next
+    // Proxies no pair refers to any more, with their collision object and shape, for the next
+    // collider that joins: pooled views join and leave all match long.
+    std::vector<std::unique_ptr<Proxy>> spare;
     std::vector<Rigidbody*> bodies;
     uint64_t nextSerial = 1;
     // Syncing: the proxies of each object, the ones waiting to be re-read, and where our
@@ -320,6 +323,7 @@ struct World::Impl {
     std::vector<const Proxy*> passScratch;
     std::vector<Collider*> colliders;
     std::vector<std::pair<core::Behaviour*, ContactListener*>> listeners;
+    std::vector<ContactPoint> contactPoints;  ///< lent to each collision report in turn
 
     Impl() {
         broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
@@ -330,6 +334,7 @@ struct World::Impl {
             if (p->inBullet) world->removeCollisionObject(p->object.get());
         proxies.clear();
         left.clear();
+        spare.clear();
         world.reset();
     }
 
@@ -505,13 +510,43 @@ void World::MarkChanged(Collider& collider) {
 
 void World::Add(Collider& collider) {
     if (collider.proxy_) return;
-    auto p = std::make_unique<Proxy>();
+    std::unique_ptr<Proxy> p;
+    std::unique_ptr<btConvexShape> keptShape;
+    WorldShape keptDims;
+    if (!impl_->spare.empty()) {
+        // As good as new: a fresh collision object in the old one's place, the shape kept only
+        // when the new collider's has the same dimensions.
+        p = std::move(impl_->spare.back());
+        impl_->spare.pop_back();
+        std::unique_ptr<btCollisionObject> object = std::move(p->object);
+        keptShape = std::move(p->shape);
+        keptDims = p->cached;
+        p->cached = WorldShape{};
+        p->inBullet = p->trigger = p->hasLastStep = p->queued = false;
+        p->layer = 0;
+        p->owner = nullptr;
+        p->nextOnObject = nullptr;
+        object->~btCollisionObject();
+        new (object.get()) btCollisionObject();
+        p->object = std::move(object);
+    } else {
+        p = std::make_unique<Proxy>();
+        p->object = std::make_unique<btCollisionObject>();
+    }
     p->collider = &collider;
     p->serial = impl_->nextSerial++;
-    p->object = std::make_unique<btCollisionObject>();
     p->object->setUserPointer(p.get());
     p->object->setActivationState(DISABLE_DEACTIVATION);
-    impl_->Update(*p);
+    WorldShape s = collider.Shape();
+    if (keptShape && !s.Degenerate() && SameDims(s, keptDims)) {
+        p->shape = std::move(keptShape);
+        p->cached = s;
+        p->object->setCollisionShape(p->shape.get());
+        p->object->setWorldTransform(PoseOf(s));
+        impl_->Insert(*p);
+    } else {
+        impl_->Update(*p);
+    }
     // Not swept before its first step: where it was put after joining is where it starts.
     p->hasLastStep = false;
     collider.world_ = this;
@@ -537,7 +572,10 @@ void World::Remove(Collider& collider) {
         Proxy** link = &at->second;
         while (*link && *link != p) link = &(*link)->nextOnObject;
         if (*link) *link = p->nextOnObject;
-        if (!at->second) impl_->byObject.erase(at);
+        // An emptied entry stays for the object's next collider; only a table mostly of
+        // such entries is swept.
+        if (!at->second && impl_->byObject.size() > 2 * impl_->proxies.size() + 64)
+            std::erase_if(impl_->byObject, [](const auto& entry) { return entry.second == nullptr; });
     }
     p->collider = nullptr;
     impl_->left.push_back(std::move(*it));
@@ -592,6 +630,8 @@ void World::Step() {
     auto gone = [](const Pair& p) { return !Alive(p); };
     m.triggers.erase(std::remove_if(m.triggers.begin(), m.triggers.end(), gone), m.triggers.end());
     m.contacts.erase(std::remove_if(m.contacts.begin(), m.contacts.end(), gone), m.contacts.end());
+    // No pair points at the ones that left any more.
+    for (auto& p : m.left) m.spare.push_back(std::move(p));
     m.left.clear();
 
     // A collider that changed its trigger flag or layer, or the matrix changing, re-files
@@ -718,6 +758,13 @@ void World::Step() {
             Collider& other = side == 0 ? *p.b->collider : *p.a->collider;
             Collision collision;
             collision.collider = &other;
+            collision.contacts.swap(m.contactPoints);
+            collision.contacts.clear();
+            struct GiveBack {
+                std::vector<ContactPoint>& from;
+                std::vector<ContactPoint>& to;
+                ~GiveBack() { to.swap(from); }
+            } giveBack{collision.contacts, m.contactPoints};
             ContactPoint cp;
             cp.point = p.point;
             cp.normal = side == 0 ? p.normal : -p.normal;

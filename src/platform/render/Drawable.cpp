@@ -412,7 +412,8 @@ void TrailRenderer::OnEnable() {
 
 void TrailRenderer::OnLateUpdate() {
     double now = core::Engine::Current().time();
-    while (!points_.empty() && now - points_.front().time > time) points_.pop_front();
+    auto live = std::find_if(points_.begin(), points_.end(), [&](const Point& q) { return now - q.time <= time; });
+    points_.erase(points_.begin(), live);
     if (!emitting) return;
     Vector3 p = transform()->position();
     if (points_.empty() || Vector3::Distance(points_.back().position, p) >= minVertexDistance)

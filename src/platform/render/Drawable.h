@@ -2,7 +2,6 @@
 // text, trails, particles and a shadow stand-in, with named properties.
 #pragma once
 
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -173,7 +172,7 @@ private:
         core::Vector3 position;
         double time;
     };
-    std::deque<Point> points_;
+    std::vector<Point> points_;  ///< oldest first; a vector keeps its room, where a deque's blocks come and go
 };
 
 // Bursts of small squares flying out on the ground plane, in game time.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/BlockStore.h"
 #include "platform/core/Log.h"
 
 namespace tween {
@@ -527,7 +528,7 @@ TweenEngine* Engine(const char* what) {
 
 Sequence NewSequence() {
     auto* e = Engine("a sequence was made");
-    auto core = std::make_shared<detail::SequenceCore>();
+    auto core = std::allocate_shared<detail::SequenceCore>(core::BlockAllocator<detail::SequenceCore>{});
     if (!e) return Sequence{};
     Tween t = e->Add(core);
     return Sequence(t.core());
@@ -536,7 +537,7 @@ Sequence NewSequence() {
 Tween DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale) {
     auto* e = Engine("a delayed call was made");
     if (!e) return {};
-    auto core = std::make_shared<detail::CallCore>();
+    auto core = std::allocate_shared<detail::CallCore>(core::BlockAllocator<detail::CallCore>{});
     core->delay = std::max(0.0f, delay);
     core->onComplete = std::move(fn);
     core->ignoreTimeScale = ignoreTimeScale;

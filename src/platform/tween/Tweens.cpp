@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -17,6 +18,46 @@ core::Quaternion Mix(core::Quaternion a, core::Quaternion b, float t) {
     if (core::Quaternion::Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
     core::Quaternion q{Mix(a.x, b.x, t), Mix(a.y, b.y, t), Mix(a.z, b.z, t), Mix(a.w, b.w, t)};
     return q.Normalized();
+}
+
+void OffsetCore::Startup() {
+    start = get();
+    if (kind == Kind::Jump) {
+        travel_ = amount - start;
+    } else if (kind == Kind::Shake) {
+        core::Random& rnd = core::CosmeticRandom();
+        points_.clear();
+        points_.reserve(static_cast<size_t>(segments) + 1);
+        points_.push_back(core::Vector3::Zero());
+        float angle = rnd.Range(0.0f, 360.0f);
+        for (int i = 1; i < segments; ++i) {
+            angle += 180.0f + rnd.Range(-randomness, randomness);
+            const float a = angle * core::Mathf::Deg2Rad;
+            const float b = rnd.Range(0.0f, 360.0f) * core::Mathf::Deg2Rad;
+            const float size = fadeOut ? static_cast<float>(segments - i) / segments : 1.0f;
+            points_.push_back(core::Vector3::Scale({std::cos(a), std::sin(a), std::sin(b)}, amount) * size);
+        }
+        points_.push_back(core::Vector3::Zero());
+    }
+}
+
+core::Vector3 OffsetCore::Offset(float t) const {
+    switch (kind) {
+        case Kind::Punch: {
+            float wave = std::sin(2.0f * core::Mathf::PI * cycles * t);
+            if (wave < 0) wave *= back;
+            return amount * (wave * (1.0f - t));
+        }
+        case Kind::Shake: {
+            if (points_.size() < 2) return core::Vector3::Zero();
+            const float f = std::clamp(t, 0.0f, 1.0f) * static_cast<float>(points_.size() - 1);
+            const size_t i = std::min(static_cast<size_t>(f), points_.size() - 2);
+            return core::Vector3::LerpUnclamped(points_[i], points_[i + 1], f - static_cast<float>(i));
+        }
+        case Kind::Jump:
+            return travel_ * t + core::Vector3::Up() * (power * std::fabs(std::sin(core::Mathf::PI * hops * t)));
+    }
+    return core::Vector3::Zero();
 }
 
 Tween AddToEngine(std::shared_ptr<TweenCore> core) {
@@ -59,17 +100,25 @@ Tween Vector(Transform* t, const char* what, std::function<Vector3()> get, std::
 
 // One axis of a vector property; the other axes are read fresh each frame, so
 // tweens of different axes of the same transform combine.
+struct AxisOf {
+    Transform* t;
+    int8_t axis;
+    bool world;  // small enough for the closures to be held in place
+
+    [[nodiscard]] Vector3 Read() const { return world ? t->position() : t->localPosition(); }
+};
+
 Tween Axis(Transform* t, const char* what, bool world, int axis, float to, float duration) {
     if (Missing(t, what)) return {};
-    auto read = [t, world] { return world ? t->position() : t->localPosition(); };
-    auto get = [read, axis] {
-        Vector3 v = read();
-        return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+    const AxisOf a{t, static_cast<int8_t>(axis), world};
+    auto get = [a] {
+        Vector3 v = a.Read();
+        return a.axis == 0 ? v.x : a.axis == 1 ? v.y : v.z;
     };
-    auto set = [t, world, read, axis](const float& x) {
-        Vector3 v = read();
-        (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = x;
-        world ? t->SetPosition(v) : t->SetLocalPosition(v);
+    auto set = [a](const float& x) {
+        Vector3 v = a.Read();
+        (a.axis == 0 ? v.x : a.axis == 1 ? v.y : v.z) = x;
+        a.world ? a.t->SetPosition(v) : a.t->SetLocalPosition(v);
     };
     return To<float>(Target::Of(t), get, set, to, duration);
 }
@@ -100,25 +149,24 @@ Tween RotateImpl(Transform* t, bool world, Vector3 euler, float duration, Rotate
     return To<Vector3>(Target::Of(t), get, set, euler, duration);
 }
 
-// A damped swing: zero at both ends, first out towards +punch.
-std::function<Vector3(float)> PunchCurve(Vector3 punch, float duration, int vibrato, float elasticity) {
-    const float cycles = std::max(1.0f, static_cast<float>(vibrato) * duration * 0.5f);
-    const float back = std::clamp(elasticity, 0.0f, 1.0f);
-    return [punch, cycles, back](float t) {
-        float wave = std::sin(2.0f * core::Mathf::PI * cycles * t);
-        if (wave < 0) wave *= back;
-        return punch * (wave * (1.0f - t));
-    };
-}
-
-Tween MakePunch(Target target, std::function<Vector3()> get, std::function<void(const Vector3&)> set, Vector3 punch,
-                float duration, int vibrato, float elasticity) {
-    auto core = std::make_shared<detail::OffsetCore>();
+std::shared_ptr<detail::OffsetCore> NewOffset(Target target, std::function<Vector3()> get,
+                                              std::function<void(const Vector3&)> set, float duration) {
+    auto core = std::allocate_shared<detail::OffsetCore>(core::BlockAllocator<detail::OffsetCore>{});
     core->get = std::move(get);
     core->set = std::move(set);
     core->duration = std::max(0.0f, duration);
     core->target = std::move(target);
-    core->offset = PunchCurve(punch, duration, vibrato, elasticity);
+    return core;
+}
+
+// A damped swing: zero at both ends, first out towards +punch.
+Tween MakePunch(Target target, std::function<Vector3()> get, std::function<void(const Vector3&)> set, Vector3 punch,
+                float duration, int vibrato, float elasticity) {
+    auto core = NewOffset(std::move(target), std::move(get), std::move(set), duration);
+    core->kind = detail::OffsetCore::Kind::Punch;
+    core->amount = punch;
+    core->cycles = std::max(1.0f, static_cast<float>(vibrato) * duration * 0.5f);
+    core->back = std::clamp(elasticity, 0.0f, 1.0f);
     return detail::AddToEngine(std::move(core));
 }
 
@@ -126,51 +174,25 @@ Tween MakePunch(Target target, std::function<Vector3()> get, std::function<void(
 // the last; the points are drawn from the cosmetic stream when the shake starts.
 Tween MakeShake(Target target, std::function<Vector3()> get, std::function<void(const Vector3&)> set, float duration,
                 Vector3 strength, ShakeOptions options) {
-    auto core = std::make_shared<detail::OffsetCore>();
-    core->get = std::move(get);
-    core->set = std::move(set);
-    core->duration = std::max(0.0f, duration);
-    core->target = std::move(target);
+    auto core = NewOffset(std::move(target), std::move(get), std::move(set), duration);
+    core->kind = detail::OffsetCore::Kind::Shake;
     core->snapping = options.snapping;
-    auto points = std::make_shared<std::vector<Vector3>>();
-    const int segments = std::max(2, static_cast<int>(std::lround(std::max(1, options.vibrato) * duration)));
-    const float randomness = std::clamp(options.randomness, 0.0f, 180.0f);
-    const bool fadeOut = options.fadeOut;
-    core->prepare = [points, segments, randomness, fadeOut, strength](detail::OffsetCore&) {
-        core::Random& rnd = core::CosmeticRandom();
-        points->assign(1, Vector3::Zero());
-        float angle = rnd.Range(0.0f, 360.0f);
-        for (int i = 1; i < segments; ++i) {
-            angle += 180.0f + rnd.Range(-randomness, randomness);
-            const float a = angle * core::Mathf::Deg2Rad;
-            const float b = rnd.Range(0.0f, 360.0f) * core::Mathf::Deg2Rad;
-            const float size = fadeOut ? static_cast<float>(segments - i) / segments : 1.0f;
-            points->push_back(Vector3::Scale({std::cos(a), std::sin(a), std::sin(b)}, strength) * size);
-        }
-        points->push_back(Vector3::Zero());
-    };
-    core->offset = [points](float t) {
-        if (points->size() < 2) return Vector3::Zero();
-        const float f = std::clamp(t, 0.0f, 1.0f) * static_cast<float>(points->size() - 1);
-        const size_t i = std::min(static_cast<size_t>(f), points->size() - 2);
-        return Vector3::LerpUnclamped((*points)[i], (*points)[i + 1], f - static_cast<float>(i));
-    };
+    core->amount = strength;
+    core->segments = std::max(2, static_cast<int>(std::lround(std::max(1, options.vibrato) * duration)));
+    core->randomness = std::clamp(options.randomness, 0.0f, 180.0f);
+    core->fadeOut = options.fadeOut;
     return detail::AddToEngine(std::move(core));
 }
 
 Tween MakeJump(Transform* t, bool world, Vector3 to, float power, int jumps, float duration) {
     if (Missing(t, "a jump")) return {};
-    auto core = std::make_shared<detail::OffsetCore>();
-    core->get = [t, world] { return world ? t->position() : t->localPosition(); };
-    core->set = [t, world](const Vector3& p) { world ? t->SetPosition(p) : t->SetLocalPosition(p); };
-    core->duration = std::max(0.0f, duration);
-    core->target = Target::Of(t);
-    auto travel = std::make_shared<Vector3>();
-    core->prepare = [travel, to](detail::OffsetCore& c) { *travel = to - c.start; };
-    const float hops = static_cast<float>(std::max(1, jumps));
-    core->offset = [travel, power, hops](float k) {
-        return *travel * k + Vector3::Up() * (power * std::fabs(std::sin(core::Mathf::PI * hops * k)));
-    };
+    auto core = NewOffset(
+        Target::Of(t), [t, world] { return world ? t->position() : t->localPosition(); },
+        [t, world](const Vector3& p) { world ? t->SetPosition(p) : t->SetLocalPosition(p); }, duration);
+    core->kind = detail::OffsetCore::Kind::Jump;
+    core->amount = to;
+    core->power = power;
+    core->hops = static_cast<float>(std::max(1, jumps));
     return detail::AddToEngine(std::move(core));
 }
 

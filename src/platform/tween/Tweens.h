@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/BlockStore.h"
 #include "platform/core/Math.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tween.h"
@@ -136,13 +137,24 @@ protected:
     }
 };
 
-// A tween that moves a vector away from its start and back: punches and shakes.
+// A tween that moves a vector away from its start and back: punches, shakes and jumps. The
+// curve is chosen by `kind` from plain parameters, so making one needs no captured closures.
 class OffsetCore final : public TweenCore {
 public:
+    enum class Kind : uint8_t {
+        Punch,  ///< a damped swing towards `amount`, `cycles` swings, `back` (0..1) of each swing past the start
+        Shake,  ///< jumps between `segments` random points of `amount`'s size, drawn at start-up
+        Jump,   ///< to `amount` in `hops` hops of height `power` (along Y)
+    };
     std::function<core::Vector3()> get;
     std::function<void(const core::Vector3&)> set;
-    std::function<core::Vector3(float)> offset;  ///< progress 0..1 to offset; 0 at both ends
-    std::function<void(OffsetCore&)> prepare;    ///< builds the shake's points at start-up
+    Kind kind = Kind::Punch;
+    core::Vector3 amount;
+    float cycles = 1, back = 1;
+    int segments = 2;
+    float randomness = 0;
+    bool fadeOut = true;
+    float power = 0, hops = 1;
     core::Vector3 start;
     Target target;
     bool snapping = false;
@@ -151,15 +163,19 @@ public:
     [[nodiscard]] bool HasTarget(const void* id) const override { return id && target.id == id; }
 
 protected:
-    void Startup() override {
-        start = get();
-        if (prepare) prepare(*this);
-    }
+    void Startup() override;
     void Apply(int, float t) override {
-        core::Vector3 v = start + offset(Evaluate(ease, t));
+        core::Vector3 v = start + Offset(Evaluate(ease, t));
         if (snapping) v = Snap(v);
         set(v);
     }
+
+private:
+    // Progress 0..1 to the offset from the start; 0 at both ends.
+    [[nodiscard]] core::Vector3 Offset(float t) const;
+
+    core::Vector3 travel_;                                                    ///< jumps: from the start to the end
+    std::vector<core::Vector3, core::BlockAllocator<core::Vector3>> points_;  ///< shakes
 };
 
 Tween AddToEngine(std::shared_ptr<TweenCore> core);
@@ -170,7 +186,8 @@ Tween AddToEngine(std::shared_ptr<TweenCore> core);
 // starts and calls `set` every frame it plays.
 template <typename T>
 Tween To(Target target, std::function<T()> get, std::function<void(const T&)> set, T end, float duration) {
-    auto core = std::make_shared<detail::ValueCore<T>>();
+    // Records are reused blocks: tweens are made all the time.
+    auto core = std::allocate_shared<detail::ValueCore<T>>(core::BlockAllocator<detail::ValueCore<T>>{});
     core->get = std::move(get);
     core->set = std::move(set);
     core->endValue = end;

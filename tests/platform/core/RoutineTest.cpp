@@ -127,6 +127,33 @@ TEST_F(RoutineTest, StopByNameStopsOnlyThoseStartedByThatName) {
     EXPECT_EQ(host->log, (std::vector<std::string>{"2", "2"}));
 }
 
+// Ended routines leave their records (and frames) for the next ones: nothing of the old run
+// may reach the new one, whether by its name, its handle or its owner.
+TEST_F(RoutineTest, ARoutineStartedAfterOthersEndedStartsClean) {
+    Host* other = core::GameObject::Create("other")->AddComponent<Host>();
+    core::RoutineHandle named = host->StartRoutine("Counting", 1);
+    core::RoutineHandle byHandle = other->StartRoutine(other->Counting(2));
+    host->StopRoutine("Counting");
+    other->StopRoutine(byHandle);
+    Frames(1);  // both records are cleared for reuse here
+
+    core::RoutineHandle fresh = host->StartRoutine(host->Counting(3));
+    core::RoutineHandle second = host->StartRoutine(host->Counting(4));
+    EXPECT_NE(fresh, named);
+    EXPECT_NE(second, byHandle);
+    EXPECT_FALSE(named.Running());
+    EXPECT_FALSE(byHandle.Running());
+    host->StopRoutine("Counting");  // the reused record carries no name
+    other->StopRoutine(byHandle);   // nor the old handle
+    other->StopAllRoutines();       // nor the old owner
+    host->log.clear();
+    Frames(2);
+    EXPECT_EQ(host->log, (std::vector<std::string>{"3", "4", "3", "4"}));
+    EXPECT_TRUE(fresh.Running());
+    EXPECT_TRUE(second.Running());
+    EXPECT_EQ(engine->routineCount(), 2u);
+}
+
 TEST_F(RoutineTest, StopByHandleAndStopAll) {
     core::RoutineHandle a = host->StartRoutine(host->Counting(1));
     host->StartRoutine(host->Counting(2));

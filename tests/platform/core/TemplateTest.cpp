@@ -145,6 +145,29 @@ TEST_F(TemplateTest, InstantiateAtPlacementUnderParent) {
     EXPECT_EQ(go->transform()->localPosition(), core::Vector3(0, 0, 3));
 }
 
+// A placed copy takes the placement at its root only, and the template stays as it was for the
+// copies after it.
+TEST_F(TemplateTest, PlacementMovesOnlyTheCopyNotTheTemplate) {
+    std::string error;
+    auto asset = Parse(R"({"name": "Shell", "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0]},
+                          "children": [{"name": "Tip", "transform": {"position": [0, 0, 1]}}]})",
+                       error);
+    ASSERT_TRUE(asset) << error;
+    const core::Quaternion turned = core::Quaternion::Euler({0, 90, 0});
+    core::GameObject* placed = core::Instantiate(*asset, {9, 0, 9}, core::Quaternion::Identity());
+    EXPECT_EQ(placed->transform()->position(), core::Vector3(9, 0, 9));
+    EXPECT_EQ(placed->transform()->rotation(), core::Quaternion::Identity());
+    EXPECT_EQ(placed->transform()->Find("Tip")->localPosition(), core::Vector3(0, 0, 1));
+
+    EXPECT_EQ(asset->root().position, core::Vector3(1, 2, 3));
+    EXPECT_EQ(asset->root().rotation, turned);
+    core::GameObject* plain = core::Instantiate(*asset);
+    EXPECT_EQ(plain->transform()->localPosition(), core::Vector3(1, 2, 3));
+    EXPECT_EQ(plain->transform()->localRotation(), turned);
+    EXPECT_EQ(plain->name(), "Shell(Clone)");
+    EXPECT_EQ(placed->name(), "Shell(Clone)");
+}
+
 TEST_F(TemplateTest, CloneCopiesFieldsAndPointsInnerReferencesAtTheCopy) {
     std::string error;
     auto asset = Parse(R"({"name": "Tank", "components": [{"type": "Turret", "speed": 4, "barrel": "Barrel"}],

@@ -97,6 +97,28 @@ TEST_F(GroupTest, MembersKeepInsertionOrderAcrossRemovals) {
     EXPECT_EQ(values, expected);
 }
 
+// Shells in flight: always a few members, the oldest leaving as new ones join. The group keeps
+// them in order however often it tidies its list.
+TEST_F(GroupTest, MembersComingAndGoingFirstInFirstOutStayInOrder) {
+    Group& group = context.GetGroup(HealthMatcher());
+    std::vector<TestEntity*> live;
+    for (int i = 0; i < 300; ++i) {
+        TestEntity* e = context.CreateEntity();
+        e->AddHealth(i);
+        live.push_back(e);
+        if (live.size() > 5) {
+            live.front()->Destroy();
+            live.erase(live.begin());
+        }
+        if (i % 37 != 0) continue;
+        std::vector<int> values, expected;
+        for (TestEntity* m : group.GetEntities<TestEntity>())
+            values.push_back(m->Get<HealthComponent>(C::Health).value);
+        for (TestEntity* m : live) expected.push_back(m->Get<HealthComponent>(C::Health).value);
+        ASSERT_EQ(values, expected) << "after " << i;
+    }
+}
+
 TEST_F(GroupTest, SnapshotStaysFixedWhileTheGroupChanges) {
     Group& group = context.GetGroup(HealthMatcher());
     for (int i = 0; i < 3; ++i) context.CreateEntity()->AddHealth(i);

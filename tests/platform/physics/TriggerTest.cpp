@@ -99,6 +99,31 @@ TEST_F(TriggerTest, DeactivatedOrDestroyedPartnersLeaveWithoutExit) {
     EXPECT_EQ(log, (Log{"bush trigger-stay tank"}));
 }
 
+// Colliders leave and join all match long (pooled views): one back in the world is still followed
+// when it moves, and one joining in a left one's place is seen with its own size.
+TEST_F(TriggerTest, CollidersJoiningAfterOthersLeftAreSeenAsTheyAreNow) {
+    auto* bush = Box("bush", {0, 0.5f, 0}, {4, 1, 4}, Scene, true);
+    auto* tank = Box("tank", {1, 0.5f, 0}, {1, 1, 1}, Tank);
+    Listen(bush);
+    tank->SetEnabled(false);
+    Step(2);
+    tank->SetEnabled(true);
+    Step();
+    EXPECT_EQ(log, (Log{"bush trigger-enter tank"}));
+    log.clear();
+    tank->transform()->SetPosition({10, 0.5f, 0});
+    Step();
+    EXPECT_EQ(log, (Log{"bush trigger-exit tank"}));
+    log.clear();
+
+    core::Destroy(tank->gameObject());
+    Step(2);
+    // Only its own length reaches the bush: x from 1.5 to 6.5 against the bush's 2.
+    Box("long", {4, 0.5f, 0}, {5, 1, 1}, Tank);
+    Step();
+    EXPECT_EQ(log, (Log{"bush trigger-enter long"}));
+}
+
 TEST_F(TriggerTest, TriggerAgainstTriggerAsAMagnetGrows) {
     auto* magnet = Sphere("magnet", {0, 0.5f, 0}, 0, Prop, true);
     Sphere("orb", {3, 0.5f, 0}, 0.5f, Prop, true);
