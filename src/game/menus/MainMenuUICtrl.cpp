@@ -995,11 +995,16 @@ const std::string& MainMenuUICtrl::TextFor(const TextConfig& row, Language langu
 }
 
 std::string MainMenuUICtrl::getContentTxt(std::string_view contentID) {
+    return ContentText(contentID);
+}
+
+const std::string& MainMenuUICtrl::ContentText(std::string_view contentID) {
+    static const std::string none;
     Language language = GlobalPersistanceData::GetCurrentLanguage();
     const TextConfig* row = MyInfoData::getTextConfigure(contentID);
     if (!row) {
         core::Logger::Error(core::Str("contentID:", contentID, "  no text row has this id"));
-        return {};
+        return none;
     }
     return TextFor(*row, language);
 }

@@ -235,6 +235,8 @@ public:
     // The text of `contentID` (exact match, first row) in the player's language; the
     // empty text, with an error line, when no row has it; empty for no language.
     [[nodiscard]] static std::string getContentTxt(std::string_view contentID);
+    // The same text without a copy; it lives as long as the loaded text table.
+    [[nodiscard]] static const std::string& ContentText(std::string_view contentID);
     // The cell `language` selects in a text row; empty outside CNSimple..Turkish.
     [[nodiscard]] static const std::string& TextFor(const TextConfig& row, Language language);
 

@@ -47,16 +47,50 @@ void PlaceCircle(ui::RectTransform* circle, core::Vector3 centre, float radius) 
 // ---------------------------------------------------------------- texts
 
 std::string BattleUICtrl::ShortName(const std::string& name) {
+    std::string shown;
+    AppendShortName(shown, name);
+    return shown;
+}
+
+void BattleUICtrl::AppendShortName(std::string& out, std::string_view name) {
     // Cut by characters, so a name in any script never loses half a character.
-    if (core::utf8::Count(name) <= static_cast<std::size_t>(kNameCharacters)) return name;
+    if (core::utf8::Count(name) <= static_cast<std::size_t>(kNameCharacters)) {
+        out += name;
+        return;
+    }
     std::size_t at = 0;
     for (int i = 0; i < kNameCharacters; ++i) at += core::utf8::DecodeAt(name, at).length;
-    return name.substr(0, at) + "...";
+    out += name.substr(0, at);
+    out += "...";
 }
 
 std::string BattleUICtrl::KillMessage(const std::string& dead, const std::string& killer) {
-    return ui::EscapeRichText(ShortName(dead)) + " " + MainMenuUICtrl::getContentTxt("115") + " " +
-           ui::EscapeRichText(ShortName(killer));
+    std::string message;
+    WriteKillMessage(message, dead, killer);
+    return message;
+}
+
+void BattleUICtrl::WriteKillMessage(std::string& out, std::string_view dead, std::string_view killer) {
+    // Built in `out`'s own storage: a kill in the middle of the fight makes no new text.
+    // The names are escaped as ui::EscapeRichText does, a '<' at a time.
+    auto appendLiterally = [&out](std::string_view text) {
+        for (char c : text) {
+            if (c == '<')
+                out += "<noparse><</noparse>";
+            else
+                out += c;
+        }
+    };
+    out.clear();
+    scratch_.clear();
+    AppendShortName(scratch_, dead);
+    appendLiterally(scratch_);
+    out += ' ';
+    out += MainMenuUICtrl::ContentText("115");
+    out += ' ';
+    scratch_.clear();
+    AppendShortName(scratch_, killer);
+    appendLiterally(scratch_);
 }
 
 // ---------------------------------------------------------------- life
@@ -193,13 +227,16 @@ void BattleUICtrl::addtanks(GameEntity* tank) {
 }
 
 void BattleUICtrl::tankDie(GameEntity* tank) {
-    killString = MainMenuUICtrl::getContentTxt("115");
-    const std::string killer = tank->hasHurtByWho() ? tank->hurtByWho().name : std::string{};
+    // Every text here is refilled in place: a death in the fight builds no new strings.
+    const std::string_view killer = tank->hasHurtByWho() ? std::string_view(tank->hurtByWho().name) : "";
+    const std::string_view dead = tank->hasName() ? std::string_view(tank->name().name) : "";
     if (IsPlayer(*tank)) GameOverUIController::hurtMenName = killer;
-    dieName = ShortName(tank->hasName() ? tank->name().name : std::string{});
-    killName = ShortName(killer);
-    killString = KillMessage(tank->hasName() ? tank->name().name : std::string{}, killer);
-    if (ui::Text* line = killMsgT.Get()) line->SetText(killString);
+    dieName.clear();
+    AppendShortName(dieName, dead);
+    killName.clear();
+    AppendShortName(killName, killer);
+    WriteKillMessage(killString, dead, killer);
+    if (ui::Text* line = killMsgT.Get()) line->text = killString;  // copied into the label's own buffer
     SlideKillMessage();
 
     int alive = 0;

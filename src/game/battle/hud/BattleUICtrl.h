@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "game/ecs/GameEcs.h"
 #include "platform/core/Behaviour.h"
@@ -70,6 +71,9 @@ public:
     [[nodiscard]] static std::string ShortName(const std::string& name);
     // "<dead> <text 115> <killer>", names shortened and read literally.
     [[nodiscard]] static std::string KillMessage(const std::string& dead, const std::string& killer);
+    // The same two into kept strings: `out` is overwritten, the short name is appended.
+    static void WriteKillMessage(std::string& out, std::string_view dead, std::string_view killer);
+    static void AppendShortName(std::string& out, std::string_view name);
 
     void OnCreate() override;
     void OnDestroy() override;
@@ -78,6 +82,8 @@ private:
     void SlideKillMessage();
     core::Routine WaitToHideWarning();
     core::Routine HideKillMessageLater();
+
+    static inline std::string scratch_;  ///< a short name on its way into the kill message
     void ShowSurvivors(int count);
 
     ecs::Group* playerGroup = nullptr;  ///< Tank + ID + NoHealth

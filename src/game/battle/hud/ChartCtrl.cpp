@@ -60,9 +60,17 @@ const float* ChartCtrl::ScoreOf(int id) {
     return nullptr;
 }
 
-std::vector<std::pair<int, float>> ChartCtrl::Sorted() {
-    std::vector<std::pair<int, float>> sorted = TankScore;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+const std::vector<std::pair<int, float>>& ChartCtrl::Sorted() {
+    // Redrawn on every score change: the list is refilled in place, and an insertion sort (stable,
+    // and quick for a few dozen nearly ordered rows) needs no buffer of its own.
+    static std::vector<std::pair<int, float>> sorted;
+    sorted.assign(TankScore.begin(), TankScore.end());
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+        const std::pair<int, float> row = sorted[i];
+        std::size_t at = i;
+        for (; at > 0 && sorted[at - 1].second < row.second; --at) sorted[at] = sorted[at - 1];
+        sorted[at] = row;
+    }
     return sorted;
 }
 
@@ -182,7 +190,7 @@ void ChartCtrl::FillRow(int row, int id, float value, bool mine, const char* num
 }
 
 void ChartCtrl::Draw() {
-    const std::vector<std::pair<int, float>> sorted = Sorted();
+    const std::vector<std::pair<int, float>>& sorted = Sorted();
     const bool playerInChart = ScoreOf(MyInfoData::ID) != nullptr;
     bool playerShown = false;
     int place = 0;

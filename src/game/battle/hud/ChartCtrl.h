@@ -53,8 +53,9 @@ public:
 
     void AddScore(GameEntity* entity);
     void UpdateScore(GameEntity* entity);
-    // Sorted copy of TankScore: highest first, equal values in insertion order.
-    [[nodiscard]] static std::vector<std::pair<int, float>> Sorted();
+    // Sorted copy of TankScore: highest first, equal values in insertion order. Valid until the
+    // next call.
+    [[nodiscard]] static const std::vector<std::pair<int, float>>& Sorted();
 
     void OnCreate() override;
     void OnDestroy() override;

@@ -1,6 +1,8 @@
 // The HUD root: one switch for the controls and the joystick, the tank counter, the tutorial steps.
 #include "game/battle/hud/GameCanvasGroupCtrl.h"
 
+#include <algorithm>
+
 #include "game/battle/views/TankInitCtrl.h"
 #include "game/data/MyInfoData.h"
 #include "game/frame/PathManager.h"
@@ -119,11 +121,12 @@ void GameCanvasGroupCtrl::UpdateTankTxt(GameEntity* tank) {
     const int id = tank->iD().ID;
     if (id == MyInfoData::ID) return;
     if (!tank->noHealth().noHealth) {
-        counted_.erase(id);  // back in the match
+        std::erase(counted_, id);  // back in the match
         return;
     }
     // A dead tank's health may be written again; it left the match once.
-    if (!counted_.insert(id).second) return;
+    if (std::find(counted_.begin(), counted_.end(), id) != counted_.end()) return;
+    counted_.push_back(id);
     if (totalTank > 0) --totalTank;
     WriteCounter();
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <functional>
-#include <set>
+#include <vector>
 
 #include "game/ecs/GameEcs.h"
 #include "game/frame/GameEvent.h"
@@ -78,7 +78,8 @@ private:
     [[nodiscard]] core::GameObject* Marker() const;
 
     ecs::GroupListeners tankListeners_;
-    std::set<int> counted_;  ///< computer tanks whose death the counter took
+    // Computer tanks whose death the counter took; a kept list, so a death in the fight adds no node.
+    std::vector<int> counted_;
     bool listening_ = false;
     bool guidFinishRunning_ = false;
 };

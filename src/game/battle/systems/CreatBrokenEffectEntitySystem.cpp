@@ -12,12 +12,17 @@
 
 CreatBrokenEffectEntitySystem::CreatBrokenEffectEntitySystem(Contexts& contexts)
     : ReactiveSystem(contexts.game(), GameMatcher::AllOf({GameMatcher::Tank(), GameMatcher::NoHealth()})) {
+    // Read with the match, not at the first death in the middle of the fight.
+    if (core::FindAsset(core::Str("resources/", PathManager::death, ".json")))
+        prepared_ = core::Resources::Load<core::TemplateAsset>(PathManager::death);
     LoadTemplate();
 }
 
 void CreatBrokenEffectEntitySystem::LoadTemplate() {
     if (cfxGo || CFXName_.empty()) return;
-    if (core::FindAsset("resources/" + CFXName_ + ".json")) {
+    if (prepared_ && CFXName_ == PathManager::death) {
+        cfxGo = prepared_;
+    } else if (core::FindAsset("resources/" + CFXName_ + ".json")) {
         cfxGo = core::Resources::Load<core::TemplateAsset>(CFXName_);
     } else if (!reported_) {
         reported_ = true;

@@ -31,6 +31,7 @@ private:
 
     std::string CFXName_;
     std::shared_ptr<const core::TemplateAsset> cfxGo;
-    bool reported_ = false;  ///< a missing template is said once
+    std::shared_ptr<const core::TemplateAsset> prepared_;  ///< the burst's template, read with the system
+    bool reported_ = false;                                ///< a missing template is said once
     CFXObject cfxObject;
 };

@@ -2,6 +2,8 @@
 #include "game/battle/systems/CreatShellExplosionEntitySystem.h"
 
 #include "game/battle/views/CFXListCtrl.h"
+#include "platform/core/AssetPaths.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -25,33 +27,45 @@ CreatShellExplosionEntitySystem::CreatShellExplosionEntitySystem(Contexts& conte
                      GameMatcher::AllOf({GameMatcher::Shell(), GameMatcher::ID(), GameMatcher::Destroy()})),
       game_(contexts.game()) {}
 
-std::string CreatShellExplosionEntitySystem::EffectName(ShellTypeEnum kind, VFXEnum quality,
-                                                        GlobalPersistanceData::GameMode mode) {
-    const char* family = nullptr;
-    const char* td = nullptr;
+const std::string& CreatShellExplosionEntitySystem::EffectName(ShellTypeEnum kind, VFXEnum quality,
+                                                               GlobalPersistanceData::GameMode mode) {
+    // Every name is made once: an explosion only picks one.
+    struct Family {
+        std::string td, high, medium, low;
+    };
+    static const std::string none;
+    static const Family families[] = {
+        {"Prefab/P_Paodan/FX_daodanshouji", "Prefab/P_Paodan/P_Daodan_beter_hight",
+         "Prefab/P_Paodan/P_Daodan_beter_medium", "Prefab/P_Paodan/P_Daodan_beter_low"},
+        {"Prefab/P_Paodan/FX_pandanshouji", "Prefab/P_Paodan/P_Paodan_beter_hight",
+         "Prefab/P_Paodan/P_Paodan_beter_medium", "Prefab/P_Paodan/P_Paodan_beter_low"},
+        {"Prefab/P_Paodan/FX_sandanshouji", "Prefab/P_Paodan/P_Sandan_beter_hight",
+         "Prefab/P_Paodan/P_Sandan_beter_medium", "Prefab/P_Paodan/P_Sandan_beter_low"},
+    };
+    const Family* family = nullptr;
     switch (kind) {
         case ShellTypeEnum::DaoDan:
-            family = "Daodan", td = "daodan";
+            family = &families[0];
             break;
         case ShellTypeEnum::PaoDan:
-            family = "Paodan", td = "pandan";
+            family = &families[1];
             break;
         case ShellTypeEnum::SanDan:
-            family = "Sandan", td = "sandan";
+            family = &families[2];
             break;
         default:
-            return {};
+            return none;
     }
-    if (mode == GlobalPersistanceData::GameMode::TD) return core::Str("Prefab/P_Paodan/FX_", td, "shouji");
+    if (mode == GlobalPersistanceData::GameMode::TD) return family->td;
     switch (quality) {
         case VFXEnum::high:
-            return core::Str("Prefab/P_Paodan/P_", family, "_beter_hight");
+            return family->high;
         case VFXEnum::medium:
-            return core::Str("Prefab/P_Paodan/P_", family, "_beter_medium");
+            return family->medium;
         case VFXEnum::low:
-            return core::Str("Prefab/P_Paodan/P_", family, "_beter_low");
+            return family->low;
         default:
-            return {};
+            return none;
     }
 }
 
@@ -74,9 +88,11 @@ void CreatShellExplosionEntitySystem::Execute(const std::vector<GameEntity*>& en
         explosion->isShellExplosion(true);
         explosion->AddPosition(where);
         const ShellTypeEnum kind = shell->hasShellType() ? shell->shellType().shelltype : ShellTypeEnum::none;
-        std::string name =
-            EffectName(kind, GlobalPersistanceData::Instance().getVFXType(), GlobalPersistanceData::CurrentGameMode);
-        if (kind == ShellTypeEnum::SanDan && !shell->isIsPlayEffect()) name.clear();
+        // Shotgun pellets without the flag make no effect.
+        const bool silent = kind == ShellTypeEnum::SanDan && !shell->isIsPlayEffect();
+        const std::string& name =
+            EffectName(silent ? ShellTypeEnum::none : kind, GlobalPersistanceData::Instance().getVFXType(),
+                       GlobalPersistanceData::CurrentGameMode);
         if (name.empty()) {
             explosion->isDestroy(true);
             continue;
@@ -87,7 +103,17 @@ void CreatShellExplosionEntitySystem::Execute(const std::vector<GameEntity*>& en
 
 CreatShellExplosionPrefabSystem::CreatShellExplosionPrefabSystem(Contexts& contexts)
     : ReactiveSystem(contexts.game(), GameMatcher::AllOf({GameMatcher::ShellExplosion(), GameMatcher::ViewAsset(),
-                                                          GameMatcher::Position()})) {}
+                                                          GameMatcher::Position()})) {
+    // The explosions of this match's quality and mode are read now, not at the first one of each
+    // kind in the middle of the fight; a template that is not there is still reported when asked for.
+    // A bare world without an engine has no settings to read.
+    if (!core::Engine::HasCurrent()) return;
+    for (ShellTypeEnum kind : {ShellTypeEnum::DaoDan, ShellTypeEnum::PaoDan, ShellTypeEnum::SanDan}) {
+        const std::string& name = CreatShellExplosionEntitySystem::EffectName(
+            kind, GlobalPersistanceData::Instance().getVFXType(), GlobalPersistanceData::CurrentGameMode);
+        if (!name.empty() && core::FindAsset(core::Str("resources/", name, ".json"))) (void)Template(name);
+    }
+}
 
 bool CreatShellExplosionPrefabSystem::Filter(GameEntity* entity) {
     return entity->isShellExplosion() && entity->hasViewAsset() && entity->hasPosition();

@@ -21,8 +21,8 @@ public:
     explicit CreatShellExplosionEntitySystem(Contexts& contexts);
 
     // The effect asset of a shell kind at that quality and mode; empty for none.
-    [[nodiscard]] static std::string EffectName(ShellTypeEnum kind, VFXEnum quality,
-                                                GlobalPersistanceData::GameMode mode);
+    [[nodiscard]] static const std::string& EffectName(ShellTypeEnum kind, VFXEnum quality,
+                                                       GlobalPersistanceData::GameMode mode);
 
 protected:
     bool Filter(GameEntity* entity) override;

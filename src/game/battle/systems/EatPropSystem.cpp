@@ -1,7 +1,7 @@
 // Eating map pick-ups: health, experience and magnets.
 #include "game/battle/systems/EatPropSystem.h"
 
-#include <unordered_set>
+#include <algorithm>
 
 #include "game/data/GlobalPersistanceData.h"
 #include "game/data/MyInfoData.h"
@@ -50,11 +50,15 @@ bool EatPropSystem::Filter(GameEntity* entity) {
 }
 
 void EatPropSystem::Execute(const std::vector<GameEntity*>& entities) {
-    std::unordered_set<const GameEntity*> eaten;
+    // A pass has a handful of contacts: a kept list, searched, holds the pick-ups applied.
+    eaten_.clear();
     for (GameEntity* contact : entities) {
         GameEntity* prop = contact->collision().prop.Get();
         GameEntity* tank = contact->collision().other.Get();
-        if (prop && tank && eaten.insert(prop).second) eatProp(prop, tank);
+        if (prop && tank && std::find(eaten_.begin(), eaten_.end(), prop) == eaten_.end()) {
+            eaten_.push_back(prop);
+            eatProp(prop, tank);
+        }
         contact->isDestroy(true);
     }
 }

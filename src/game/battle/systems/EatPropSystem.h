@@ -36,4 +36,5 @@ private:
     ecs::Group* magnets_ = nullptr;  ///< MagnetGo
     std::shared_ptr<const core::TemplateAsset> bloodEffect_;
     std::shared_ptr<const core::TemplateAsset> expEffect_;
+    std::vector<const GameEntity*> eaten_;  ///< the pick-ups applied in this pass
 };

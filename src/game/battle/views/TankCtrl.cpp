@@ -190,6 +190,12 @@ void TankCtrl::OnStart() {
         // Seeded so that the first damage after start flashes like any other.
         if (tank->hasCurrentHealth()) health = tank->currentHealth().currentHealth;
     }
+    // The flash's colour property is made now, unseen (alpha 0 leaves the colour as it is), so
+    // that the first hit of the match only changes a value.
+    core::Color unseen = tankHurtColor;
+    unseen.a = 0;
+    for (render::Drawable* r : {tankR.Get(), paodanFireR.Get(), sandanFireR.Get(), daodanFireR.Get()})
+        if (r != nullptr && !r->properties.Has(kHitColor)) r->properties.SetColor(kHitColor, unseen);
 }
 
 void TankCtrl::OnDestroy() {

@@ -47,14 +47,15 @@ bool hv_HUDText::isInScreen(core::Vector3 position) {
            screenPosition.y > 0 && screenPosition.y < render::Screen::height();
 }
 
-std::string hv_HUDText::GetNumImage(const std::string& numName) const {
+const std::string& hv_HUDText::GetNumImage(std::string_view numName) const {
+    static const std::string none;
     for (const std::string& path : numSprits) {
         const size_t slash = path.rfind('/');
         const std::string_view name =
             slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
         if (name == numName) return path;
     }
-    return {};
+    return none;
 }
 
 render::Camera* hv_HUDText::PlacementCamera() {
@@ -132,10 +133,11 @@ void hv_HUDText::NewImage(const std::string& text, const core::Ref<core::Transfo
         ui::Image* slot = item->m_Images[j].Get();
         if (!slot) continue;
         const char c = text[j];
-        const std::string name = c == '-' || c == '+' ? std::string(1, c) : std::string{sign, c};
-        const std::string path = GetNumImage(name);
+        const char pair[2] = {sign, c};
+        const std::string_view name = c == '-' || c == '+' ? std::string_view(&c, 1) : std::string_view(pair, 2);
+        const std::string& path = GetNumImage(name);
         if (path.empty()) core::Logger::Error("找不到对应图片");
-        slot->SetSprite(path);
+        slot->sprite = path;  // copied into the slot's own buffer, which a number's digits reuse
         slot->SetNativeSize();
         slot->gameObject()->SetActive(true);
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/battle/views/hv_Text.h"
@@ -49,7 +50,7 @@ public:
     // Whether the main camera sees the point strictly inside the screen.
     bool isInScreen(core::Vector3 position);
     // Path of the first sprite of numSprits whose name (last path segment) is `numName`; empty if none.
-    [[nodiscard]] std::string GetNumImage(const std::string& numName) const;
+    [[nodiscard]] const std::string& GetNumImage(std::string_view numName) const;
     // On-screen height of the target's collider, whole pixels toward zero; 0 without a collider.
     int ScreenPosition(const core::Transform& t);
     // Both drift offsets zero and the item back on its anchors.

@@ -149,6 +149,17 @@ TEST_F(EatPropSystemTest, APickUpTouchedTwiceInOneStepIsEatenOnce) {
     EXPECT_TRUE(second->isDestroy());
 }
 
+TEST_F(EatPropSystemTest, TheOncePerPassRuleStartsAfreshEveryPass) {
+    // The list of pick-ups applied is kept between passes: a stale one would drop a later contact.
+    GameEntity* a = MakeTank(1, 1, 0, 1000);
+    GameEntity* prop = MakeExp(10);
+    Touch(prop, a);
+    list.Execute();
+    Touch(prop, a);
+    list.Execute();
+    EXPECT_EQ(a->currentExp().value, 20);
+}
+
 TEST_F(EatPropSystemTest, ContactsWithAnythingButALiveTankAreLeft) {
     GameEntity* notTank = game().CreateEntity();
     GameEntity* contact = Touch(MakeExp(10), notTank);

@@ -271,6 +271,8 @@ TEST_F(TankViewTest, HealthBarFollowsCurrentHealthAndOnlyDropsFlash) {
     GameEntity* tank = Compose(100, "tank1", "1001");
     MakeViews();
     TankCtrl* view = View(tank);
+    Frames(1);
+    EXPECT_EQ(view->tankR->EffectiveColor(), core::Color::White()) << "an unhurt hull shows no flash";
     tank->ReplaceCurrentHealth(150.0f);  // a heal above the bar's full mark
     EXPECT_FLOAT_EQ(view->hurtMatValue, 0.0f);
     tank->ReplaceCurrentHealth(50.0f);
