@@ -37,6 +37,10 @@ public:
     static inline std::string hurtMenName;  ///< the killer's name (the wilderness panel writes it too)
     static inline bool isFirstGameOver = true;
 
+    // The scene's screen, made hidden and inert when it has none yet; null, with an error line,
+    // when the template is missing. The arena set-up calls it while the match loads, so a death
+    // builds nothing.
+    static GameOverUIController* Build();
     // The entry: makes the screen when the scene has none, stores the figures and, once per
     // match, vibrates and starts the flow.
     static void ShowGameOverUI(int _killCount, int level, int task, int goldCount, const std::string& killByWho,
@@ -144,8 +148,8 @@ public:
     int _killCount = 0, _rank = 0, _goldCount = 0;
     bool isShowRankAnied = false;
     bool isShowBoxAd = false;
-    int reGameCount = 1;  ///< 1 when made, one more per replay
-    float startTime = 0;  ///< real seconds since start when the screen was made
+    int reGameCount = 1;   ///< 1 when made, one more per replay
+    float startTime = -1;  ///< real seconds since start at the screen's first entry; -1 before
     // level-up
     bool isShowUpgrade = false;
     bool isGetUpgradeReward = false;
