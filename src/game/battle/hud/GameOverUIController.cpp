@@ -153,7 +153,10 @@ void GameOverUIController::ShowGameOverUI(int _killCount, int level, int task, i
                                           const std::string& killByWho, int rank) {
     if (!Build()) return;
     GameOverUIController& screen = *instance.Get();
-    if (screen.startTime < 0) screen.startTime = core::Time::realtimeSinceStartup();
+    if (!screen.entered_) {
+        screen.entered_ = true;
+        screen.startTime = core::Time::realtimeSinceStartup();
+    }
     screen.inGameOver = true;
     screen.goldCount = goldCount;
     screen.level = level;
@@ -995,7 +998,7 @@ void GameOverUIController::OnCreate() {
         SetActive(*part, false);
     SetActiveOf(thirdTipText, false);
     reviveTimes = 0;
-    startTime = -1;  // the play time reported on leaving counts from the first entry
+    startTime = core::Time::realtimeSinceStartup();  // until the first entry, which restarts it
     GlobalPersistanceData& profile = GlobalPersistanceData::Instance();
     profile.MyCoin.Subscribe(this, [this](const int& coins) { SetText(CoinCountText, std::to_string(coins)); });
     profile.MyGem.Subscribe(this, [this](const int& gems) { SetText(GemCountText, std::to_string(gems)); });

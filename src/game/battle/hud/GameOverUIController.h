@@ -148,8 +148,8 @@ public:
     int _killCount = 0, _rank = 0, _goldCount = 0;
     bool isShowRankAnied = false;
     bool isShowBoxAd = false;
-    int reGameCount = 1;   ///< 1 when made, one more per replay
-    float startTime = -1;  ///< real seconds since start at the screen's first entry; -1 before
+    int reGameCount = 1;  ///< 1 when made, one more per replay
+    float startTime = 0;  ///< real seconds since start at the first entry (at the making before it)
     // level-up
     bool isShowUpgrade = false;
     bool isGetUpgradeReward = false;
@@ -192,6 +192,7 @@ private:
     Step step_ = Step::Hidden;
     bool resultsDone_ = false;    ///< the results step of this entry has run
     bool replayPending_ = false;  ///< a replay (or its offer) is under way
+    bool entered_ = false;        ///< the entry has run once in this scene
     int chestCoins_ = 0, chestGems_ = 0, chestExp_ = 0;
     std::vector<std::pair<ui::Button*, std::uint64_t>> listeners_;
     core::RoutineHandle flow_{};
