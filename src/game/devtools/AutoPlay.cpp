@@ -22,6 +22,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/pool/Pool.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
@@ -231,6 +232,10 @@ void AutoPlay::BeginMatch(std::int64_t frame) {
     m.entities = static_cast<std::size_t>(Contexts::sharedInstance().game().Count());
     m.objects = engine_->objectCount();
     m.activeObjects = engine_->FindObjectsOfType<core::Transform>().size();
+    if (pool::PoolManager::HasCurrent() && pool::PoolManager::Current().Has("p")) {
+        const pool::Pool& views = pool::Pools("p");
+        m.pooled = views.spawnedCount() + views.parkedCount();
+    }
     m.residentKiB = ResidentKiB();
     matches_.push_back(m);
     chooserSeen_ = 0;
@@ -242,8 +247,8 @@ void AutoPlay::BeginMatch(std::int64_t frame) {
     if (options_.log)
         *options_.log << "autoplay: match " << matches_.size() << " (" << ModeName(m.scene) << ", via " << m.via
                       << ") at frame " << frame << ": entities " << m.entities << ", scene objects " << m.objects
-                      << " (" << m.activeObjects << " active)"
-                      << ", resident " << m.residentKiB << " KiB" << std::endl;
+                      << " (" << m.activeObjects << " active), pooled " << m.pooled << ", resident " << m.residentKiB
+                      << " KiB" << std::endl;
 }
 
 void AutoPlay::NoteStuck(std::int64_t frame, const char* where) {

@@ -46,6 +46,7 @@ public:
         std::size_t entities = 0;       ///< game entities once the player's tank is in
         std::size_t objects = 0;        ///< scene objects then, pooled ones included
         std::size_t activeObjects = 0;  ///< those active in the hierarchy
+        std::size_t pooled = 0;         ///< copies the pool "p" holds then, out or parked
         long residentKiB = 0;           ///< the process's resident memory then
         bool finished = false;          ///< reached its result screen
         int kills = 0, place = 0;

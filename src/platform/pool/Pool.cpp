@@ -140,6 +140,7 @@ int Pool::Prewarm(const std::shared_ptr<const core::TemplateAsset>& asset, int c
         source.asset = asset;
         source.label = asset->path().empty() ? asset->root().name : asset->path();
     }
+    ForgetDestroyed();  // a scene gone this frame took its copies before the pool's tick saw it
     int made = 0;
     while (static_cast<int>(source.copies) < count) {
         // Built under the inactive group, so no hook runs until it is first spawned.
@@ -157,6 +158,28 @@ int Pool::Prewarm(const std::shared_ptr<const core::TemplateAsset>& asset, int c
         ++made;
     }
     return made;
+}
+
+int Pool::Trim(const std::function<int(const core::TemplateAsset&)>& keep) {
+    ForgetDestroyed();
+    int gone = 0;
+    const auto trim = [&](Source& source, size_t limit) {
+        while (source.copies > limit && !source.parked.empty()) {
+            const uint64_t number = source.parked.front();  // the front is used last
+            source.parked.erase(source.parked.begin());
+            auto it = instances_.find(number);
+            if (it == instances_.end()) continue;
+            core::GameObject* go = it->second.object.Get();
+            Forget(number);
+            if (!go || go->DestroyRequested()) continue;
+            core::Destroy(go);
+            ++gone;
+        }
+    };
+    for (auto& [asset, source] : assetSources_)
+        trim(*source, source->asset ? static_cast<size_t>(std::max(0, keep(*source->asset))) : 0);
+    for (auto& [id, source] : prefabSources_) trim(*source, 0);
+    return gone;
 }
 
 Pool::Instance* Pool::Find(const core::GameObject* object) {
@@ -289,7 +312,11 @@ void Pool::Tick() {
             if (core::GameObject* go = it->second.object.Get()) Despawn(go);
         }
     }
-    // Forget copies destroyed behind the pool's back.
+    ForgetDestroyed();
+}
+
+void Pool::ForgetDestroyed() {
+    // Copies destroyed behind the pool's back (with their scene, say) are no copies any more.
     std::vector<uint64_t> dead;
     for (const auto& [number, inst] : instances_)
         if (!inst.object) dead.push_back(number);

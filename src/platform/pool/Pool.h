@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,9 +74,18 @@ public:
         return object && IsSpawned(object->gameObject());
     }
 
+    // The template Spawn(path) copies, loaded once per path (a load of its own, apart from
+    // core::Resources); null, with an error line once, when it cannot be loaded.
+    std::shared_ptr<const core::TemplateAsset> Template(std::string_view path) { return LoadTemplate(path); }
+
     // Makes parked copies ahead of need, until `count` copies exist; returns how many it made.
     int Prewarm(std::string_view path, int count);
     int Prewarm(const std::shared_ptr<const core::TemplateAsset>& asset, int count);
+
+    // Destroys parked copies, those next in line for reuse last, until no template has more than
+    // `keep(template)` copies; copies of prefabs are all let go. Spawned copies stay. The pool
+    // forgets them at once, so a Prewarm straight after counts right. Returns how many went.
+    int Trim(const std::function<int(const core::TemplateAsset&)>& keep);
 
     [[nodiscard]] size_t spawnedCount() const;
     [[nodiscard]] size_t parkedCount() const;
@@ -115,6 +125,7 @@ private:
     const Instance* Find(const core::GameObject* object) const;
     void Forget(uint64_t number);
     void CallHooks(core::GameObject& go, bool spawned);
+    void ForgetDestroyed();
 
     std::string name_;
     core::Engine& engine_;

@@ -139,6 +139,40 @@ TEST_F(PoolTest, PrewarmedCopiesRunNoHookUntilFirstSpawned) {
     EXPECT_EQ(p.parkedCount(), 2u);
 }
 
+// A scene that goes takes the pool's copies with it; a pre-warm in the same frame, before the
+// pool's tick, must still make the full count again.
+TEST_F(PoolTest, APrewarmRightAfterItsCopiesWentMakesThemAgain) {
+    ASSERT_EQ(p.Prewarm("PaoDanShell", 3), 3);
+    core::Transform* out = p.Spawn("PaoDanShell", {}, {});
+    core::DestroyImmediate(out->gameObject());
+    core::DestroyImmediate(p.group()->gameObject());
+    EXPECT_EQ(p.Prewarm("PaoDanShell", 3), 3);
+    EXPECT_EQ(p.parkedCount(), 3u);
+}
+
+TEST_F(PoolTest, TrimLetsParkedCopiesGoDownToWhatIsKept) {
+    auto shell = p.Template("PaoDanShell");
+    ASSERT_TRUE(shell);
+    assets.Write("resources/Orb.json", R"({"name": "Orb"})");
+    std::vector<core::Transform*> shells, orbs;
+    for (int i = 0; i < 5; ++i) shells.push_back(p.Spawn(shell, {}, {}));
+    for (int i = 0; i < 2; ++i) orbs.push_back(p.Spawn("Orb", {}, {}));
+    for (int i = 0; i < 4; ++i) p.Despawn(shells[static_cast<size_t>(i)]);
+    p.Despawn(orbs[0]);
+
+    // Shells: 5 copies, one out, kept 2: three parked ones go and the one out stays. Orbs: none kept.
+    EXPECT_EQ(p.Trim([&](const core::TemplateAsset& t) { return &t == shell.get() ? 2 : 0; }), 4);
+    EXPECT_TRUE(p.IsSpawned(shells[4]));
+    EXPECT_TRUE(p.IsSpawned(orbs[1]));
+    EXPECT_EQ(p.spawnedCount(), 2u);
+    EXPECT_EQ(p.parkedCount(), 1u);
+    // Forgotten at once: a pre-warm straight after makes what is missing.
+    EXPECT_EQ(p.Prewarm(shell, 3), 1);
+    Frames(1);
+    EXPECT_EQ(p.group()->childCount(), 2);
+    EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(PoolTest, DespawnAllReturnsEverythingOut) {
     for (int i = 0; i < 4; ++i) p.Spawn("PaoDanShell", {}, {});
     p.DespawnAll();

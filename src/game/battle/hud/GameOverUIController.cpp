@@ -134,23 +134,30 @@ void FadeGroup(ui::CanvasGroup* group, float to, float seconds) {
 
 // ---------------------------------------------------------------- entry and exit
 
+GameOverUIController* GameOverUIController::Build() {
+    if (GameOverUIController* screen = instance.Get()) return screen;
+    auto asset = core::Resources::Load<core::TemplateAsset>(kResource);
+    if (!asset) {
+        core::ErrorChannel::Report(core::Str("GameOverUIController: no result screen template \"", kResource, "\""));
+        return nullptr;
+    }
+    core::Instantiate(*asset);  // its creation hook registers it and hides it
+    if (!instance) {
+        core::ErrorChannel::Report(
+            core::Str("GameOverUIController: the template \"", kResource, "\" holds no GameOverUIController"));
+        return nullptr;
+    }
+    return instance.Get();
+}
+
 void GameOverUIController::ShowGameOverUI(int _killCount, int level, int task, int goldCount,
                                           const std::string& killByWho, int rank) {
-    if (!instance) {
-        auto asset = core::Resources::Load<core::TemplateAsset>(kResource);
-        if (!asset) {
-            core::ErrorChannel::Report(
-                core::Str("GameOverUIController: no result screen template \"", kResource, "\""));
-            return;
-        }
-        core::Instantiate(*asset);  // its creation hook registers it
-        if (!instance) {
-            core::ErrorChannel::Report(
-                core::Str("GameOverUIController: the template \"", kResource, "\" holds no GameOverUIController"));
-            return;
-        }
-    }
+    if (!Build()) return;
     GameOverUIController& screen = *instance.Get();
+    if (!screen.entered_) {
+        screen.entered_ = true;
+        screen.startTime = core::Time::realtimeSinceStartup();
+    }
     screen.inGameOver = true;
     screen.goldCount = goldCount;
     screen.level = level;
@@ -992,7 +999,7 @@ void GameOverUIController::OnCreate() {
         SetActive(*part, false);
     SetActiveOf(thirdTipText, false);
     reviveTimes = 0;
-    startTime = core::Time::realtimeSinceStartup();
+    startTime = core::Time::realtimeSinceStartup();  // until the first entry, which restarts it
     GlobalPersistanceData& profile = GlobalPersistanceData::Instance();
     profile.MyCoin.Subscribe(this, [this](const int& coins) { SetText(CoinCountText, std::to_string(coins)); });
     profile.MyGem.Subscribe(this, [this](const int& gems) { SetText(GemCountText, std::to_string(gems)); });

@@ -37,6 +37,10 @@ public:
     static inline std::string hurtMenName;  ///< the killer's name (the wilderness panel writes it too)
     static inline bool isFirstGameOver = true;
 
+    // The scene's screen, made hidden and inert when it has none yet; null, with an error line,
+    // when the template is missing. The arena set-up calls it while the match loads, so a death
+    // builds nothing.
+    static GameOverUIController* Build();
     // The entry: makes the screen when the scene has none, stores the figures and, once per
     // match, vibrates and starts the flow.
     static void ShowGameOverUI(int _killCount, int level, int task, int goldCount, const std::string& killByWho,
@@ -145,7 +149,7 @@ public:
     bool isShowRankAnied = false;
     bool isShowBoxAd = false;
     int reGameCount = 1;  ///< 1 when made, one more per replay
-    float startTime = 0;  ///< real seconds since start when the screen was made
+    float startTime = 0;  ///< real seconds since start at the first entry (at the making before it)
     // level-up
     bool isShowUpgrade = false;
     bool isGetUpgradeReward = false;
@@ -188,6 +192,7 @@ private:
     Step step_ = Step::Hidden;
     bool resultsDone_ = false;    ///< the results step of this entry has run
     bool replayPending_ = false;  ///< a replay (or its offer) is under way
+    bool entered_ = false;        ///< the entry has run once in this scene
     int chestCoins_ = 0, chestGems_ = 0, chestExp_ = 0;
     std::vector<std::pair<ui::Button*, std::uint64_t>> listeners_;
     core::RoutineHandle flow_{};

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/battle/systems/LogicSystem.h"
+#include "game/battle/systems/MatchPool.h"
 #include "game/battle/systems/RandomPosition.h"
 #include "game/battle/systems/TestCtrl.h"
 #include "game/data/ConfigParse.h"
@@ -27,6 +28,7 @@
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/pool/Pool.h"
 #include "platform/save/Storage.h"
 #include "platform/ui/Canvas.h"
 
@@ -42,6 +44,15 @@ std::optional<float> Ticks(std::string_view what, const std::string& seconds) {
     if (!value) core::ErrorChannel::Report(core::Str("GameCtrl: ", what, " \"", seconds, "\" is not a number"));
     if (!value) return std::nullopt;
     return *value * static_cast<float>(FPSCtrl::FPS);
+}
+
+// The map pick-ups' pacers that exist.
+std::vector<InputEntity*> MapPacers(InputContext& input) {
+    std::vector<InputEntity*> pacers;
+    for (InputEntity* pacer :
+         {input.bloodInputEntity(), input.expInputEntity(), input.mExpInputEntity(), input.magnetInputEntity()})
+        if (pacer) pacers.push_back(pacer);
+    return pacers;
 }
 
 }  // namespace
@@ -173,9 +184,40 @@ void GameCtrl::resetFunc() {
         if (!group) continue;
         for (GameEntity* entity : group->GetEntities<GameEntity>()) entity->isDestroy(true);
     }
+    ClearLeftovers();
     GameEvent::evtGameHealthUI.Raise(false);
     GameEvent::evtGameRebuildTank.Raise(false);
     GameEvent::evtGameRebuildTank.Raise(true);
+}
+
+void GameCtrl::ClearLeftovers() {
+    if (!ctx) return;
+    // A replay starts from the world a fresh start has: the map, its request and the camera, with
+    // no pick-up, magnet or effect of the match before lying about and every view back in the pool.
+    const bool pooling = pool::PoolManager::HasCurrent();
+    for (GameEntity* entity : ctx->game().GetEntities<GameEntity>()) {
+        if (entity->isMap() || entity->isNextMap() || entity->isCamera()) continue;
+        // Flagged pooled but made outside the pool (the timed battlefield's prop models): the
+        // cleanup destroys such a view instead of handing the pool what it never gave out.
+        core::GameObject* view = entity->hasViewObject() ? entity->viewObject().viewObject.Get() : nullptr;
+        if (entity->isPooled() && view && pooling && !pool::Pools("p").IsSpawned(view)) entity->isPooled(false);
+        entity->isDestroy(true);
+    }
+    // The pick-up pacers start over as at a scene's start, told of the map in this pass as a
+    // scene loaded from the menu tells them: the map's opening batch again.
+    for (InputEntity* pacer : MapPacers(ctx->input())) {
+        pacer->ReplacePutDownOn(false);
+        pacer->ReplaceCoolDown(0);
+        pacer->ReplaceInputCount(0);
+        pacer->ReplaceInputEnterNewMap(true);
+    }
+    StartRoutine(waitResetPool());
+}
+
+core::Routine GameCtrl::waitResetPool() {
+    // After the pass that cleans the old match up, whose last shells leave their hit effects.
+    co_await core::EndOfFrame{};
+    MatchPool::Restart();
 }
 
 void GameCtrl::revive(GameEntity* tank) {

@@ -39,6 +39,10 @@ public:
     void noHealth(bool state);
     void GameOver(GameOverOperationType operation);
     void resetFunc();
+    // The restart's sweep: everything of the ended match but the map and the camera, the pick-up
+    // pacers back to a new map's start, the pool back to what the loading made.
+    void ClearLeftovers();
+    core::Routine waitResetPool();  ///< MatchPool::Restart at the end of the restart's frame
     void revive(GameEntity* tank);
     core::Routine waitSetTankInfo(ecs::EntityHandle<GameEntity> tank, int level, int exp);
     core::Routine waitDestoryEntities(int index);

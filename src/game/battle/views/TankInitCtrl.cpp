@@ -3,7 +3,9 @@
 // composition of every tank entity.
 #include "game/battle/views/TankInitCtrl.h"
 
+#include "game/battle/hud/GameOverUIController.h"
 #include "game/battle/systems/GameCtrl.h"
+#include "game/battle/systems/MatchPool.h"
 #include "game/battle/systems/RandomPosition.h"
 #include "game/battle/systems/TestCtrl.h"
 #include "game/data/AIBrainConfig.h"
@@ -133,6 +135,12 @@ void TankInitCtrl::OnStart() {
     TestCtrl::SwitchBoth(true);
     GameCtrl::init();
     Config();
+    // While the match loads, what it will need: the pool's views for every tank the tables field,
+    // and the result screen (after the screen fit, which it has never been part of).
+    int computerTanks = GlobalPersistanceData::isGuidance ? 1 : 0;  // the tutorial's own one
+    for (const std::optional<int>& count : slotCounts_) computerTanks += count.value_or(0);
+    MatchPool::Prewarm(1 + computerTanks);
+    GameOverUIController::Build();
     init();
     if (!TestCtrl::instance) TestCtrl::init();
 }

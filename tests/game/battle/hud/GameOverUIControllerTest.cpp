@@ -611,4 +611,32 @@ TEST_F(GameOverScreenTest, TheResultIsSeenWithItsButtonsAndGoneAfterReplay) {
     EXPECT_FALSE(Orange(At(470, 190)));
 }
 
+// The arena set-up builds the screen while the match loads: through the fight it is neither seen
+// nor in the way of a touch, and the death shows that same screen as one made at the death would.
+TEST_F(GameOverScreenTest, AScreenBuiltAtLoadingStaysUnseenUntilTheDeath) {
+    AdMgr::reviveCount = 0;
+    for (bool early : {true, false}) {
+        SCOPED_TRACE(early ? "built while loading" : "built at the death");
+        GameOverUIController* built = early ? GameOverUIController::Build() : nullptr;
+        if (early) {
+            ASSERT_NE(built, nullptr);
+            EXPECT_EQ(GameOverUIController::Build(), built) << "one screen per scene";
+            Frames(30);
+            EXPECT_TRUE(Hidden(built->canvasGroup));
+            EXPECT_FALSE(built->inGameOver);
+            EXPECT_EQ(built->step(), Step::Hidden);
+            EXPECT_FALSE(Orange(At(470, 190)));
+        }
+        GameOverUIController::ShowGameOverUI(7, 12, 0, 1540, "Bob", 3);
+        if (early) EXPECT_EQ(GameOverUIController::instance.Get(), built);
+        EXPECT_TRUE(Visible(Screen().canvasGroup));
+        ToResults();
+        Frames(30);
+        EXPECT_TRUE(Orange(At(470, 190)));
+        EXPECT_EQ(Shown(Screen().killCountText), "7");
+        core::DestroyImmediate(Screen().gameObject());
+        Frames(1);
+    }
+}
+
 }  // namespace

@@ -72,7 +72,9 @@ TEST_F(GameCtrlTest, AStoppedListRunsNothingButKeepsCollecting) {
     EXPECT_EQ(counter.handled, 1);
 }
 
-TEST_F(GameCtrlTest, RestartMarksExactlyTheEightGroupsAndShowsNoCountdown) {
+// What a replay starts from is what a fresh start has: the map, its request and the camera; the
+// pick-ups of the ended match go too, and the pacers lay the map's opening batch again.
+TEST_F(GameCtrlTest, RestartClearsAllButMapAndCameraAndShowsNoCountdown) {
     GameCtrl& runner = Start();
     TestCtrl::init();
     TestCtrl::instance->ai攻击(false);
@@ -87,8 +89,15 @@ TEST_F(GameCtrlTest, RestartMarksExactlyTheEightGroupsAndShowsNoCountdown) {
         Make([](GameEntity* e) { e->isPropMExp(true); }), Make([](GameEntity* e) { e->isPropMaxExp(true); }),
     };
     GameEntity* map = Make([](GameEntity* e) { e->isMap(true); });
+    GameEntity* request = Make([](GameEntity* e) { e->isNextMap(true); });
     GameEntity* camera = Make([](GameEntity* e) { e->isCamera(true); });
     GameEntity* pickup = Make([](GameEntity* e) { e->isPropBlood(true); });
+    GameEntity* magnet = Make([](GameEntity* e) { e->isMagnetGo(true); });
+    input().isBloodInput(true);
+    InputEntity* pacer = input().bloodInputEntity();
+    pacer->ReplacePutDownOn(true);
+    pacer->ReplaceCoolDown(40);
+    pacer->ReplaceInputEnterNewMap(false);
 
     std::vector<std::string> heard;
     int owner = 0;
@@ -101,8 +110,13 @@ TEST_F(GameCtrlTest, RestartMarksExactlyTheEightGroupsAndShowsNoCountdown) {
 
     for (GameEntity* e : marked) EXPECT_TRUE(e->isDestroy());
     EXPECT_FALSE(map->isDestroy());
+    EXPECT_FALSE(request->isDestroy());
     EXPECT_FALSE(camera->isDestroy());
-    EXPECT_FALSE(pickup->isDestroy());
+    EXPECT_TRUE(pickup->isDestroy());
+    EXPECT_TRUE(magnet->isDestroy());
+    EXPECT_FALSE(pacer->putDownOn().isTrue);
+    EXPECT_EQ(pacer->coolDown().tick, 0);
+    EXPECT_TRUE(pacer->inputEnterNewMap().value);
     EXPECT_EQ(heard, (std::vector<std::string>{"health-", "rebuild-", "rebuild+"}));
     EXPECT_TRUE(TestCtrl::instance->ai攻击());
     EXPECT_TRUE(TestCtrl::instance->ai移动());
