@@ -110,6 +110,7 @@ void TankUICtrl::OnCreate() {
                       [this, asGame](ecs::Entity* e) { SetMyHealthPanel(asGame(e)); });
     GameEvent::evtGameHealthUI.AddListener(this, &TankUICtrl::setHealthUIState);
     GameEvent::updateHpPos.AddListener(this, &TankUICtrl::UpdateHpPos);
+    GameEvent::evtGameRebuildTank.AddListener(this, &TankUICtrl::rebuildTank);
 }
 
 // A scene whose camera comes after the overlay still gets its fit, on the first frame.
@@ -139,6 +140,7 @@ void TankUICtrl::OnDestroy() {
         GameEvent::eventTimming.RemoveListener(this, &TankUICtrl::TimingEvent);
         GameEvent::evtGameHealthUI.RemoveListener(this, &TankUICtrl::setHealthUIState);
         GameEvent::updateHpPos.RemoveListener(this, &TankUICtrl::UpdateHpPos);
+        GameEvent::evtGameRebuildTank.RemoveListener(this, &TankUICtrl::rebuildTank);
     }
     listening_ = false;
     listeners_.Clear();
@@ -244,6 +246,22 @@ void TankUICtrl::OnTankDestryOnGuidance(GameEntity* entity) {
         StopRoutine(it->second);
         countdowns_.erase(it);
     }
+}
+
+// A restart (the old units go, before the new ones come) takes every view away, so a replayed
+// match starts with the views a fresh one has: the new units may bring other IDs, and views kept
+// for the old ones would pile up replay after replay.
+void TankUICtrl::rebuildTank(bool rebuilt) {
+    if (rebuilt) return;
+    for (auto* dic : {&HealthDic, &NameDic}) {
+        for (auto& [id, view] : *dic)
+            if (ui::RectTransform* v = view.Get()) core::Destroy(v->gameObject());
+        dic->clear();
+    }
+    for (auto& [id, routine] : countdowns_) StopRoutine(routine);
+    countdowns_.clear();
+    units_.clear();
+    mytank = {};
 }
 
 // A restart hides every view a moment later; the rebuilt units show theirs again.

@@ -72,6 +72,7 @@ public:
     void SetMyHealthPanel(GameEntity* entity);
     void OnTankDestryOnGuidance(GameEntity* entity);
     void setHealthUIState(bool istrue);
+    void rebuildTank(bool rebuilt);
     void TimingEvent(TimingState state);
     void UpdateHpPos(bool isMain);
 

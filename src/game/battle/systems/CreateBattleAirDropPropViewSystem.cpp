@@ -34,5 +34,6 @@ void CreateBattleAirDropPropViewSystem::Execute(const std::vector<GameEntity*>& 
         core::Transform* view = pool::Pools("p").Spawn(asset, crate->position().position, core::Quaternion::Identity());
         if (!view) continue;
         EntityLinkExtension::LinkEntity(core::Ref<core::GameObject>(view->gameObject()), crate);
+        crate->isPooled(true);  // its view goes back to the pool with it, not destroyed
     }
 }

@@ -166,6 +166,31 @@ TEST_F(TankUICtrlTest, ARestartHidesEveryViewUntilItsUnitIsBack) {
     EXPECT_TRUE(Label(101)->gameObject()->activeSelf());
 }
 
+TEST_F(TankUICtrlTest, ARebuildTakesTheOldUnitsViewsAwaySoReplaysDoNotPileThemUp) {
+    MakeOverlay();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const int first = 100 * (round + 1);  // every replay brings other IDs
+        GameEntity* a = MakeUnit(first + 1, {});
+        GameEntity* b = MakeUnit(first + 2, {2, 0, 2});
+        Frames(1);
+        ASSERT_NE(Bar(first + 1), nullptr);
+        core::Ref<core::GameObject> oldBar(Bar(first + 1)->gameObject());
+        core::Ref<core::GameObject> oldLabel(Label(first + 2)->gameObject());
+        EXPECT_EQ(TankUICtrl::HealthDic.size(), 2u);
+        EXPECT_EQ(TankUICtrl::NameDic.size(), 2u);
+        GameEvent::evtGameRebuildTank.Raise(false);
+        a->Destroy();
+        b->Destroy();
+        Frames(1);
+        EXPECT_FALSE(oldBar) << "the old unit's bar is gone";
+        EXPECT_FALSE(oldLabel);
+        EXPECT_TRUE(TankUICtrl::HealthDic.empty());
+        EXPECT_TRUE(TankUICtrl::NameDic.empty());
+        GameEvent::evtGameRebuildTank.Raise(true);
+    }
+}
+
 TEST_F(TankUICtrlTest, TheCountdownHidesTheOverlay) {
     MakeOverlay();
     ui::CanvasGroup* group = overlay->canvasGroup.Get();
