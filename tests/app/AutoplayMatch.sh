@@ -5,12 +5,7 @@
 # Each run must reach its result screens, see kills and print no error line; both must hash the same.
 set -eu
 program="$1" scene="$2" frames="$3"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-# Nothing of the machine's user reaches the runs: own home, config, data; no display.
-export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-unset DISPLAY WAYLAND_DISPLAY
+. "$(dirname "$0")/Isolated.sh"
 
 fail() {
     echo "autoplay scene $scene: $*" >&2

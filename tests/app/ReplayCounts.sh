@@ -6,11 +6,7 @@
 # usage ReplayCounts.sh PROGRAM SCENE MATCHES FRAMES
 set -eu
 program="$1" scene="$2" matches="$3" frames="$4"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-unset DISPLAY WAYLAND_DISPLAY
+. "$(dirname "$0")/Isolated.sh"
 
 fail() {
     echo "replay counts, scene $scene: $*" >&2
